@@ -29,26 +29,30 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+} // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
+        if (put < 0) return false;
+        if (put == 0) {
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return true;
 }
 
-bool syncFolder(const std::string& folder) {
+int syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // A file system that cannot flush a folder says so with EINVAL; there is nothing more to do.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    if (fd < 0) return 0;
+    // A file system that cannot flush a folder says so with EINVAL or ENOTSUP; there is nothing more to do.
+    const int error = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP ? 0 : errno;
     ::close(fd);
-    return synced;
+    return error;
 }
-
-} // namespace
 
 std::optional<CreatedFile> createUniqueFile(std::string_view prefix, std::string_view suffix) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -74,7 +78,7 @@ bool writeWholeFile(const std::string& path, std::string_view bytes) {
     const bool closed = ::close(part->fd) == 0;
     // Checked once more just before the rename, which never writes through what it replaces.
     if (written && closed && isReplaceable(path) && std::rename(part->path.c_str(), path.c_str()) == 0)
-        return syncFolder(folderOf(path));
+        return syncFolder(folderOf(path)) == 0;
     std::remove(part->path.c_str());
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include "session/helpers.h"
 
+#include <common/whole_file.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,18 +64,7 @@ private:
 };
 
 bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<std::size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    return common::writeAll(fd, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 // A save writes `.name.XXXXXX` beside `name` (mkstemp fills in the six characters).
@@ -102,14 +93,6 @@ void RemoveStaleTemporaries(const QString& folder, const QString& fileName) {
         if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.constData());
     }
-}
-
-// Makes a rename in the folder durable. A file system that cannot sync folders is left to itself.
-int SyncFolder(const QByteArray& folder) {
-    Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return 0;
-    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
-    return 0;
 }
 
 // The permissions a newly created file would get.
@@ -291,7 +274,8 @@ void TextFile::Save(const QString& fileName) {
     if (::fchmod(temp.get(), replacing ? (old.st_mode & 07777) : NewFileMode()) != 0) return abandon(errno);
     if (::fsync(temp.get()) != 0) return abandon(errno);
     if (::rename(tempPath.constData(), finalPath.constData()) != 0) return abandon(errno);
-    if (const int error = SyncFolder(QFile::encodeName(finalInfo.absolutePath()))) return fail(error);
+    if (const int error = common::syncFolder(QFile::encodeName(finalInfo.absolutePath()).toStdString()))
+        return fail(error);
 }
 
 } // namespace frontend

@@ -24,6 +24,13 @@ std::optional<CreatedFile> createUniqueFile(std::string_view prefix, std::string
 // a folder, a device or a pipe).
 bool isReplaceable(const std::string& path);
 
+// Writes every byte to fd, again after an interrupted write; false (errno set) when a write fails.
+bool writeAll(int fd, std::string_view bytes);
+
+// Makes a rename in the folder durable: 0, or the errno of the failed flush. A folder that cannot be
+// opened, or a file system that cannot flush folders, is left to itself.
+int syncFolder(const std::string& folder);
+
 // Writes bytes as the file path: into a unique file beside it, flushed to the disk, renamed over
 // path, and the folder flushed. False, with nothing left behind and any old file intact, when
 // path is not replaceable or a step fails.
