@@ -10,6 +10,12 @@ QString EditionCode(Edition edition) {
     return edition == Edition::Linear ? QStringLiteral("LIN") : QStringLiteral("NON");
 }
 
+QString ProgramPath(const QString& programFolder) {
+    QString path = programFolder.trimmed();
+    if (!path.endsWith(QDir::separator())) path += QDir::separator();
+    return path;
+}
+
 void StartUp(Session& session, DataStore& store, const QString& programFolder) {
     std::int16_t yKind = YKindNotSet, ySub = 0, xMode = XModeNotSet;
     float yValue = 0, xValue = 0;
@@ -19,8 +25,7 @@ void StartUp(Session& session, DataStore& store, const QString& programFolder) {
 
     session = Session{};
     session.CrLf = QStringLiteral("\r\n");
-    session.AppPath = programFolder.trimmed();
-    if (!session.AppPath.endsWith(QDir::separator())) session.AppPath += QDir::separator();
+    session.AppPath = ProgramPath(programFolder);
 }
 
 } // namespace frontend

@@ -13,7 +13,8 @@
 
 namespace frontend {
 
-// Which program this is; chosen by the main program, never by the code below app/.
+// Which program this is: chosen by the main program and handed to whatever depends on it, the one
+// way to ask which edition runs (Session::Edition is only the record's copy of its code).
 enum class Edition { Linear, NonLinear };
 
 inline constexpr std::int16_t MaxPoints = 16000;
@@ -34,6 +35,10 @@ inline constexpr std::int16_t XModePercentage = 1;
 inline constexpr std::int16_t XModeConstant = 2;
 inline constexpr std::int16_t XModeIndividual = 3;
 
+// The session record. The flags of the data set (DataInProgram, DataSaved, YErrorsEntered,
+// XErrorsEntered, YModeSet, XModeSet, XErrorsAllowed, FunctionChosen, EstimatesEntered, FitDone)
+// are changed only through the data-set model (session/data_set.h); the others belong to the
+// screens that the documentation names.
 struct Session {
     QString Names;
     QString Experiment;
@@ -61,6 +66,8 @@ struct Session {
     std::int16_t GraphType = 0;
 };
 
+// The data store. The data set's items are changed only through the data-set model; the store
+// operations (session/store.h) are the documented copies in and out of it.
 struct DataStore {
     std::array<float, ParamSlots> InitialParams{};
     float ReducedChiSquare = 0;
@@ -91,8 +98,11 @@ struct DataStore {
 // "LIN" or "NON".
 QString EditionCode(Edition edition);
 
+// AppPath: the program's folder, trimmed, with a separator appended when it lacks one.
+QString ProgramPath(const QString& programFolder);
+
 // The start-up of the front end, before the start screen shows: every flag false, both error modes
-// stored as not set, CrLf and AppPath (programFolder with a separator appended when it lacks one).
+// stored as not set, CrLf and AppPath.
 void StartUp(Session& session, DataStore& store, const QString& programFolder);
 
 } // namespace frontend

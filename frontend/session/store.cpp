@@ -10,13 +10,6 @@ template <typename T> void Copy(T& caller, T& stored, std::int16_t direction) {
     else if (direction == OutOfStore) caller = stored;
 }
 
-// `to` becomes `length` elements: the first ones from `from`, zeros where `from` ends early.
-void Transfer(const Floats& from, Floats& to, std::int16_t length) {
-    Floats result(static_cast<std::size_t>(length), 0.0f);
-    std::copy_n(from.begin(), std::min(from.size(), result.size()), result.begin());
-    to = std::move(result);
-}
-
 // One array item of an operation; the caller's and the store's array of it.
 struct ArrayItem {
     Floats& caller;
@@ -29,12 +22,18 @@ void MoveArrays(std::initializer_list<ArrayItem> items, std::int16_t length, std
         return;
     }
     for (const ArrayItem& item : items) {
-        if (direction == IntoStore) Transfer(item.caller, item.stored, length);
-        else if (direction == OutOfStore) Transfer(item.stored, item.caller, length);
+        if (direction == IntoStore) item.stored = Resized(item.caller, length);
+        else if (direction == OutOfStore) item.caller = Resized(item.stored, length);
     }
 }
 
 } // namespace
+
+Floats Resized(const Floats& from, std::int16_t length) {
+    Floats result(static_cast<std::size_t>(std::max<int>(length, 0)), 0.0f);
+    std::copy_n(from.begin(), std::min(from.size(), result.size()), result.begin());
+    return result;
+}
 
 void StoreInitialParams(DataStore& store, Params& params, std::int16_t direction) {
     Copy(params, store.InitialParams, direction);

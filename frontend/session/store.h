@@ -20,6 +20,9 @@ using Params = std::array<float, ParamSlots>;
 using VaryFlagArray = std::array<std::int16_t, ParamSlots>;
 using Floats = std::vector<float>;
 
+// `length` elements: the first ones of `from`, zeros where it ends early (how every array item moves).
+Floats Resized(const Floats& from, std::int16_t length);
+
 void StoreInitialParams(DataStore& store, Params& params, std::int16_t direction);
 void StoreReducedChiSquare(DataStore& store, float& value, std::int16_t direction);
 void StoreDataName(DataStore& store, QString& text, std::int16_t direction);
