@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/application.h"
-#include "app/main_screen.h"
 #include "data/frm_data.h"
 #include "platform/scripted_services.h"
 #include "session/store.h"
@@ -44,8 +43,8 @@ struct DataScreenRun {
         bool byDialog = true;
         StoreYMode(app.store(), kind, sub, value, IntoStore, byDialog);
         app.session().YModeSet = true;
-        app.showScreen(ScreenId::Data, app.loaded(ScreenId::Start));
-        data = app.loadedAs<FrmData>(ScreenId::Data);
+        app.navigator().showScreen(ScreenId::Data, app.navigator().loaded(ScreenId::Start));
+        data = app.navigator().loadedAs<FrmData>(ScreenId::Data);
         data->resize(720, 520);
     }
 
@@ -56,7 +55,7 @@ struct DataScreenRun {
             return dialog.result();
         });
         scripted.dialogs.chooseFile(path);
-        data->enterData();
+        data->findChild<QAbstractButton*>("cmdEnterData")->click();
         benchmark::DoNotOptimize(data->grid().viewport()->grab());
     }
 
@@ -93,7 +92,7 @@ void TimeOpening(benchmark::State& state, const QTemporaryDir& folder, const QSt
 void BM_OpenDataFile16000(benchmark::State& state) {
     QTemporaryDir folder;
     TimeOpening(state, folder, WriteDataFile(folder), [](const DataScreenRun& run) {
-        return run.data->points().count != MaxPoints ? "the file was not read" : nullptr;
+        return run.app.dataSet().pointCount() != MaxPoints ? "the file was not read" : nullptr;
     });
 }
 BENCHMARK(BM_OpenDataFile16000)->Unit(benchmark::kMillisecond);
@@ -114,7 +113,7 @@ void BM_OpenFileOfEmptyLines(benchmark::State& state) {
     const QString path =
         MakeFile(folder, "empty-lines.dat", [](QFile& file) { file.write(QByteArray(60 << 20, '\n')); });
     TimeOpening(state, folder, path, [](const DataScreenRun& run) {
-        return run.data->points().count != 0 ? "empty lines were read as points" : nullptr;
+        return run.app.dataSet().pointCount() != 0 ? "empty lines were read as points" : nullptr;
     });
 }
 BENCHMARK(BM_OpenFileOfEmptyLines)->Unit(benchmark::kMillisecond);

@@ -48,10 +48,11 @@ void FitReport(benchmark::State& state, bool fullReport) {
     Session& session = app.session();
     SetUpExponentialData(session, app.store());
     ScriptedDialogs& dialogs = scripted.dialogs;
-    FrmFit screen(app);
+    FitEngines engines;
+    FrmFit screen(app.context(), session, app.dataSet(), engines);
     screen.show();
     screen.activate();
-    screen.driver().state().fullReport = fullReport;
+    screen.driver().state().options.fullReport = fullReport;
     for (auto _ : state) {
         QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
         QApplication::sendEvent(&screen, &f5);

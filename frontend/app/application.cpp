@@ -1,95 +1,47 @@
 #include "app/application.h"
 
-#include "app/main_screen.h"
+#include "data/frm_data.h"
+#include "data/frm_error_mode.h"
+#include "fit/frm_fit.h"
+#include "fit/frm_fit_fn.h"
 #include "session/helpers.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <algorithm>
+#include "start/frm_about.h"
+#include "start/frm_home.h"
+#include "start/frm_start.h"
 
 namespace frontend {
 
 Application::Application(Edition edition, Services services, const QString& programFolder)
-    : edition_(edition), services_(services), programFolder_(programFolder) {
-    services_.dialogs.setProductWord(productWord());
-    RegisterScreens(*this);
+    : services_(services), programFolder_(programFolder),
+      context_{navigator_, services.dialogs, services.help, edition, ProgramPath(programFolder)},
+      navigator_(services.help) {
+    services_.dialogs.setProductWord(EditionWord(edition));
+    registerScreens();
 }
-
-Application::~Application() {
-    for (LoadedScreen& entry : loaded_) delete entry.screen.data();
-}
-
-QString Application::productWord() const { return EditionWord(edition_); }
 
 void Application::start() {
     StartUp(session_, store_, programFolder_);
-    showScreen(ScreenId::Start);
+    navigator_.showScreen(ScreenId::Start);
 }
 
-void Application::registerScreen(ScreenId id, ScreenFactory factory) { screenFactories_[id] = std::move(factory); }
-
-void Application::registerDialog(DialogId id, DialogFactory factory) { dialogFactories_[id] = std::move(factory); }
-
-std::unique_ptr<QDialog> Application::makeDialog(DialogId id, QWidget* parent) {
-    const auto factory = dialogFactories_.find(id);
-    if (factory == dialogFactories_.end()) return nullptr;
-    return factory->second(*this, parent);
-}
-
-MainScreen* Application::loaded(ScreenId id) const {
-    for (const LoadedScreen& entry : loaded_)
-        if (entry.id == id && entry.screen) return entry.screen;
-    return nullptr;
-}
-
-std::vector<MainScreen*> Application::loadedScreens() const {
-    std::vector<MainScreen*> screens;
-    for (const LoadedScreen& entry : loaded_)
-        if (entry.screen) screens.push_back(entry.screen);
-    return screens;
-}
-
-MainScreen* Application::load(ScreenId id) {
-    if (MainScreen* screen = loaded(id)) return screen;
-    const auto factory = screenFactories_.find(id);
-    if (factory == screenFactories_.end()) return nullptr;
-    MainScreen* screen = factory->second(*this);
-    loaded_.push_back({id, screen});
-    return screen;
-}
-
-void Application::showScreen(ScreenId id, QWidget* from, bool hourglass) {
-    if (hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (MainScreen* target = load(id)) {
-        if (from && from != target) from->hide();
-        target->show();
-        target->raise();
-        target->activateWindow();
-        target->activate();
-    }
-    if (hourglass) QApplication::restoreOverrideCursor();
-}
-
-bool Application::unload(MainScreen* screen) {
-    if (!screen) return true;
-    if (!screen->unload()) return false;
-    forget(screen);
-    return true;
-}
-
-void Application::forget(MainScreen* screen) {
-    std::erase_if(loaded_, [screen](const LoadedScreen& entry) { return !entry.screen || entry.screen == screen; });
-}
-
-void Application::refreshSaveState() {
-    for (MainScreen* screen : loadedScreens()) screen->showSaveState();
-}
-
-void Application::end() {
-    if (ended_) return;
-    ended_ = true;
-    help().quit();
-    emit ended();
+// The screens and dialogs of this build. The spreadsheet and the graph setup screen register here once
+// they exist; until then the buttons and Window entries that lead to them stay disabled.
+void Application::registerScreens() {
+    navigator_.registerScreen(ScreenId::Start, [this] { return new FrmStart(context_, session_); });
+    navigator_.registerScreen(ScreenId::Home, [this] { return new FrmHome(context_, session_, dataSet_); });
+    navigator_.registerScreen(ScreenId::Data, [this] { return new FrmData(context_, session_, dataSet_); });
+    navigator_.registerScreen(ScreenId::Fit, [this] { return new FrmFit(context_, session_, dataSet_, engines_); });
+    navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
+        return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);
+    });
+    navigator_.registerDialog(DialogId::YErrorMode, [this](QWidget* parent) {
+        return std::make_unique<FrmErrorMode>(context_, dataSet_, errorModeMemory_, parent);
+    });
+    navigator_.registerDialog(DialogId::XErrorMode, [this](QWidget* parent) {
+        return std::make_unique<FrmXErrorMode>(context_, dataSet_, errorModeMemory_, parent);
+    });
+    navigator_.registerDialog(DialogId::About,
+                              [this](QWidget* parent) { return std::make_unique<FrmAbout>(context_, session_, parent); });
 }
 
 } // namespace frontend

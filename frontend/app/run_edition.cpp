@@ -1,8 +1,8 @@
 #include "app/run_edition.h"
 
 #include "app/application.h"
-#include "app/help_pages.h"
 #include "platform/system_services.h"
+#include "screens/help_pages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ int RunEdition(Edition edition, int argc, char** argv) {
     const QString programFolder = QApplication::applicationDirPath();
     SystemServices system(QDir(programFolder).filePath(HelpFolderName), HelpPageByContext(), HelpOnHelpPage);
     Application app(edition, system.services(), programFolder);
-    QObject::connect(&app, &Application::ended, &qt, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app.navigator(), &Navigator::ended, &qt, &QCoreApplication::quit, Qt::QueuedConnection);
     app.start();
     return QApplication::exec();
 }

@@ -2,7 +2,6 @@
 
 #include "data/text_file.h"
 #include "session/helpers.h"
-#include "session/store.h"
 #include "session/utilcore_calls.h"
 
 #include <QFileInfo>
@@ -92,8 +91,6 @@ constexpr qint64 MaxDataFileBytes = qint64(64) << 20;
 // The reader looks at no more lines than a title, MaxPoints points and one line past them.
 constexpr std::int32_t DataFileLineLimit = MaxPoints + 2;
 
-Floats Zeros(std::int16_t length) { return Floats(static_cast<std::size_t>(std::max<int>(length, 0)), 0.0f); }
-
 bool IsSeparator(QChar c) { return c == u' ' || c == u',' || c == u'\t'; }
 
 // The line without blanks and tabs at either end.
@@ -111,21 +108,7 @@ std::optional<std::vector<float>> ReadFields(QStringView line) {
     return values;
 }
 
-// Copies the individual errors into the sigmas of points 1..n; true when one of them is not positive.
-bool CopyIndividualErrors(std::int16_t n, const Floats& raw, Floats& sigma) {
-    bool nonPositive = false;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        sigma[i] = raw[i];
-        if (!(raw[i] > 0.0f)) nonPositive = true;
-    }
-    return nonPositive;
-}
-
 } // namespace
-
-QString CurrentDataName(const DataStore& store) {
-    return store.DataName.isEmpty() ? UntitledDataName : store.DataName;
-}
 
 std::optional<std::vector<float>> ReadNumbers(QStringView line) {
     std::vector<float> values;
@@ -152,16 +135,10 @@ FileDialogRequest SaveDataFileRequest(const QString& presetName) {
             presetName, PromptBeforeOverwrite | HideReadOnly | PathMustExist};
 }
 
-bool SaveDataFile(Session& session, DataStore& store, Dialogs& dialogs, const QString& path) {
-    std::int16_t n = 0, capacity = 0;
-    StorePointCount(store, n, OutOfStore);
-    StoreCapacity(store, capacity, OutOfStore);
-    Floats x, y, ySigma;
-    StorePoints(store, x, y, ySigma, capacity, OutOfStore);
-    Floats yRaw = Zeros(capacity), xRaw = Zeros(capacity);
-    if (session.YErrorsEntered) StoreYErrorsRaw(store, yRaw, capacity, OutOfStore);
-    if (session.XErrorsEntered) StoreXErrorsRaw(store, xRaw, capacity, OutOfStore);
-    n = std::clamp<std::int16_t>(n, 0, capacity);
+bool SaveDataFile(DataSet& dataSet, Dialogs& dialogs, Edition edition, const QString& path) {
+    const Session& session = dataSet.session();
+    const PointArrays points = dataSet.points();
+    const std::int16_t n = std::clamp<std::int16_t>(points.count, 0, points.capacity);
 
     const QString title = (session.Names.trimmed() + QStringLiteral("    ") + session.Experiment.trimmed()).trimmed();
     TextFile file;
@@ -174,36 +151,26 @@ bool SaveDataFile(Session& session, DataStore& store, Dialogs& dialogs, const QS
         layout = 3;
     } else if (session.XErrorsEntered) {
         layout = 2;
-        dialogs.message(XErrorsOnlyMessage(EditionWord(session.Edition)));
+        dialogs.message(XErrorsOnlyMessage(EditionWord(edition)));
     } else if (session.YErrorsEntered) {
         layout = 1;
     }
     const bool writesYErrors = layout == 1 || layout == 3;
     const bool writesXErrors = layout >= 2;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-        file.SetMyLine(line++, Data2Str(x[i], y[i], writesYErrors ? yRaw[i] : 0.0f, writesXErrors ? xRaw[i] : 0.0f,
-                                        layout));
+        file.SetMyLine(line++, Data2Str(points.x[i], points.y[i], writesYErrors ? points.yErrorsRaw[i] : 0.0f,
+                                        writesXErrors ? points.xErrorsRaw[i] : 0.0f, layout));
 
     file.Save(path);
     if (file.ErrorNum != 0) {
         dialogs.message(file.ErrorMsg, MessageButtons::Ok, MessageIcon::Information, FileSaveErrorTitle);
         return false;
     }
-    session.DataSaved = true;
-    QString name = path;
-    StoreDataName(store, name, IntoStore);
+    dataSet.markSaved(path);
     return true;
 }
 
-ReadOutcome ReadDataFile(Session& session, DataStore& store, Dialogs& dialogs, const QString& path,
-                         PointArrays& working) {
-    std::int16_t yKind = 0, ySub = 0, xMode = XModeNotSet;
-    float yValue = 0, xValue = 0;
-    bool yByDialog = false, xByDialog = false;
-    StoreYMode(store, yKind, ySub, yValue, OutOfStore, yByDialog);
-    const bool withX = session.XErrorsAllowed || session.XModeSet;
-    if (withX) StoreXMode(store, xMode, xValue, OutOfStore, xByDialog);
-
+ReadOutcome ReadDataFile(DataSet& dataSet, Dialogs& dialogs, const QString& path) {
     if (const qint64 bytes = QFileInfo(path).size(); bytes > MaxDataFileBytes) {
         dialogs.message(TooLargeMessage(path, bytes), MessageButtons::Ok, MessageIcon::Information,
                         FileOpenErrorTitle);
@@ -216,15 +183,13 @@ ReadOutcome ReadDataFile(Session& session, DataStore& store, Dialogs& dialogs, c
         return ReadOutcome::OpenFailed;
     }
 
-    PointArrays read;
-    read.capacity = static_cast<std::int16_t>(std::clamp<std::int32_t>(file.Lines(), 100, MaxPoints));
-    for (Floats* array : read.arrays()) *array = Zeros(read.capacity);
-
+    PointArrays read =
+        PointArrays::Zeros(static_cast<std::int16_t>(std::clamp<std::int32_t>(file.Lines(), 100, MaxPoints)));
     std::size_t fieldCount = 0;
     std::size_t j = 0;
     const auto unreadable = [&](std::optional<std::int32_t> lineNumber, QStringView line) {
         dialogs.message(UnreadableMessage(lineNumber, line));
-        ClearAllData(session, store, working);
+        dataSet.clear();
         return ReadOutcome::Unreadable;
     };
     for (std::int32_t index = 1; index <= file.Lines(); ++index) {
@@ -262,58 +227,14 @@ ReadOutcome ReadDataFile(Session& session, DataStore& store, Dialogs& dialogs, c
     }
     if (j == 0) return unreadable(std::nullopt, {}); // a title and nothing else is no data set
     read.count = static_cast<std::int16_t>(j);
-    const std::int16_t n = read.count;
 
-    if (yKind == YKindGiven && ySub == YSubIndividual) {
-        if (CopyIndividualErrors(n, read.yErrorsRaw, read.ySigma)) dialogs.message(NonPositiveErrorsMessage("Y"));
-    } else if (yKind == YKindGiven || yKind == YKindNone || yKind == YKindSquareRoot) {
-        if (Sig(n, yValue, yKind, ySub, read.y, read.ySigma)) dialogs.message(NonPositiveErrorsMessage("Y"));
-    }
-    if (withX) {
-        if (xMode == XModeIndividual) {
-            if (CopyIndividualErrors(n, read.xErrorsRaw, read.xSigma)) dialogs.message(NonPositiveErrorsMessage("X"));
-        } else if (xMode == XModePercentage || xMode == XModeConstant) {
-            if (Sig(n, xValue, YKindGiven, xMode, read.x, read.xSigma)) dialogs.message(NonPositiveErrorsMessage("X"));
-        }
-    }
-
-    std::int16_t count = read.count, capacity = read.capacity;
-    StorePointCount(store, count, IntoStore);
-    StoreCapacity(store, capacity, IntoStore);
-    StorePoints(store, read.x, read.y, read.ySigma, capacity, IntoStore);
-    if (withX) StoreXSigma(store, read.xSigma, capacity, IntoStore);
-    if (fieldCount >= 3) {
-        StoreYErrorsRaw(store, read.yErrorsRaw, capacity, IntoStore);
-        session.YErrorsEntered = true;
-    }
-    if (fieldCount == 4) {
-        StoreXErrorsRaw(store, read.xErrorsRaw, capacity, IntoStore);
-        session.XErrorsEntered = true;
-    }
-    working = std::move(read);
-    QString name = path;
-    StoreDataName(store, name, IntoStore);
-    session.DataInProgram = true;
-    session.DataSaved = true;
-    session.FitDone = false;
+    dataSet.replacePoints(std::move(read), fieldCount >= 3, fieldCount == 4);
+    dataSet.markSaved(path);
+    // The sigmas the modes gave: errors that are not positive cannot be fitted, but are kept.
+    if (dataSet.yMode().isSet() && dataSet.hasNonPositiveYSigma()) dialogs.message(NonPositiveErrorsMessage("Y"));
+    if (dataSet.keepsXErrors() && dataSet.xMode().isSet() && dataSet.hasNonPositiveXSigma())
+        dialogs.message(NonPositiveErrorsMessage("X"));
     return ReadOutcome::Read;
-}
-
-void ClearAllData(Session& session, DataStore& store, PointArrays& working) {
-    working = PointArrays{};
-    std::int16_t zero = 0;
-    StorePointCount(store, zero, IntoStore);
-    StoreCapacity(store, zero, IntoStore);
-    StorePoints(store, working.x, working.y, working.ySigma, 0, IntoStore);
-    StoreYErrorsRaw(store, working.yErrorsRaw, 0, IntoStore);
-    StoreXErrorsRaw(store, working.xErrorsRaw, 0, IntoStore);
-    StoreXSigma(store, working.xSigma, 0, IntoStore);
-    QString name = UntitledDataName;
-    StoreDataName(store, name, IntoStore);
-    session.DataInProgram = false;
-    session.YErrorsEntered = false;
-    session.XErrorsEntered = false;
-    session.DataSaved = false;
 }
 
 } // namespace frontend

@@ -1,9 +1,6 @@
 #include "data/error_modes.h"
 
-#include "session/store.h"
 #include "session/utilcore_calls.h"
-
-#include <algorithm>
 
 namespace frontend {
 namespace {
@@ -67,110 +64,59 @@ std::int16_t XModeOptionOnOpen(const Session& session, const DataStore& store, s
                : NoOptionChosen;
 }
 
-ModeOkOutcome AcceptYMode(Session& session, DataStore& store, Dialogs& dialogs, std::int16_t option) {
-    std::int16_t kind = 0, sub = 0;
-    float value = 0;
+ModeOkOutcome AcceptYMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t option) {
+    YErrorMode mode;
     switch (option) {
     case 0:
     case 1: {
         const std::optional<float> asked = AskPositiveValue(dialogs, Question("Y", option == 0));
         if (!asked) return ModeOkOutcome::Unselected;
-        kind = YKindGiven;
-        sub = option == 0 ? YSubPercentage : YSubConstant;
-        value = *asked;
+        mode = {YKindGiven, option == 0 ? YSubPercentage : YSubConstant, *asked};
         break;
     }
-    case 2:
-        kind = YKindGiven;
-        sub = YSubIndividual;
-        break;
-    case 3: kind = YKindSquareRoot; break;
+    case 2: mode = {YKindGiven, YSubIndividual, 0}; break;
+    case 3: mode = {YKindSquareRoot, 0, 0}; break;
     case 4:
-        if (session.XErrorsAllowed) {
+        if (dataSet.session().XErrorsAllowed) {
             dialogs.message(QStringLiteral("This error mode (errors autoscaled to reduced chi-squared = 1) ") +
                             QStringLiteral("is not allowed when using X errors.  Please make ") +
                             QStringLiteral("another choice."));
             return ModeOkOutcome::StayOpen;
         }
-        kind = YKindNone;
+        mode = {YKindNone, 0, 0};
         break;
     default: dialogs.message(NoChoiceMessage); return ModeOkOutcome::StayOpen;
     }
 
-    bool byDialog = true;
-    StoreYMode(store, kind, sub, value, IntoStore, byDialog);
-    session.YModeSet = true;
-
-    if (session.DataInProgram) {
-        std::int16_t n = 0, capacity = 0;
-        StorePointCount(store, n, OutOfStore);
-        StoreCapacity(store, capacity, OutOfStore);
-        Floats x, y, ySigma;
-        StorePoints(store, x, y, ySigma, capacity, OutOfStore);
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(n, 0)), ySigma.size());
-        if (sub == YSubIndividual && kind == YKindGiven) {
-            if (session.YErrorsEntered) {
-                Floats raw;
-                StoreYErrorsRaw(store, raw, capacity, OutOfStore);
-                std::copy_n(raw.begin(), count, ySigma.begin());
-                StorePoints(store, x, y, ySigma, capacity, IntoStore);
-                dialogs.message(QStringLiteral("Please check your Y Errors on the Data Screen"));
-            } else {
-                dialogs.message(QStringLiteral("You will need to enter your Y Errors on the Data Screen"));
-            }
-        } else {
-            Sig(n, value, kind, sub, y, ySigma);
-            StorePoints(store, x, y, ySigma, capacity, IntoStore);
-        }
+    dataSet.setYMode(mode, true);
+    if (dataSet.holdsData() && mode.individual()) {
+        dialogs.message(dataSet.session().YErrorsEntered
+                            ? QStringLiteral("Please check your Y Errors on the Data Screen")
+                            : QStringLiteral("You will need to enter your Y Errors on the Data Screen"));
     }
-    session.FitDone = false;
     return ModeOkOutcome::Accepted;
 }
 
-ModeOkOutcome AcceptXMode(Session& session, DataStore& store, Dialogs& dialogs, std::int16_t option) {
-    std::int16_t mode = 0;
-    float value = 0;
+ModeOkOutcome AcceptXMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t option) {
+    XErrorMode mode;
     switch (option) {
     case 0:
     case 1: {
         const std::optional<float> asked = AskPositiveValue(dialogs, Question("X", option == 0));
         if (!asked) return ModeOkOutcome::Unselected;
-        mode = option == 0 ? XModePercentage : XModeConstant;
-        value = *asked;
+        mode = {option == 0 ? XModePercentage : XModeConstant, *asked};
         break;
     }
-    case 2: mode = XModeIndividual; break;
+    case 2: mode = {XModeIndividual, 0}; break;
     default: dialogs.message(NoChoiceMessage); return ModeOkOutcome::StayOpen;
     }
 
-    bool byDialog = true;
-    StoreXMode(store, mode, value, IntoStore, byDialog);
-    session.XModeSet = true;
-
-    if (session.DataInProgram) {
-        std::int16_t n = 0, capacity = 0;
-        StorePointCount(store, n, OutOfStore);
-        StoreCapacity(store, capacity, OutOfStore);
-        Floats xSigma(static_cast<std::size_t>(std::max<int>(capacity, 0)), 0.0f);
-        Floats x, y, ySigma;
-        StorePoints(store, x, y, ySigma, capacity, OutOfStore);
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(n, 0)), xSigma.size());
-        if (mode == XModeIndividual) {
-            if (session.XErrorsEntered) {
-                Floats raw;
-                StoreXErrorsRaw(store, raw, capacity, OutOfStore);
-                std::copy_n(raw.begin(), count, xSigma.begin());
-                StoreXSigma(store, xSigma, capacity, IntoStore);
-                dialogs.message(QStringLiteral("Please check your X Errors on the Data Screen"));
-            } else {
-                dialogs.message(QStringLiteral("You will need to enter your X Errors on the Data Screen"));
-            }
-        } else {
-            Sig(n, value, YKindGiven, mode, x, xSigma);
-            StoreXSigma(store, xSigma, capacity, IntoStore);
-        }
+    dataSet.setXMode(mode, true);
+    if (dataSet.holdsData() && mode.individual()) {
+        dialogs.message(dataSet.session().XErrorsEntered
+                            ? QStringLiteral("Please check your X Errors on the Data Screen")
+                            : QStringLiteral("You will need to enter your X Errors on the Data Screen"));
     }
-    session.FitDone = false;
     return ModeOkOutcome::Accepted;
 }
 

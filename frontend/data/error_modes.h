@@ -8,11 +8,17 @@
 #define FRONTEND_DATA_ERROR_MODES_H
 
 #include "platform/dialogs.h"
-#include "session/session.h"
+#include "session/data_set.h"
 
 namespace frontend {
 
 inline constexpr std::int16_t NoOptionChosen = -2;
+
+// The option each dialog remembers for the whole run: the one last clicked, also while it is closed.
+struct ErrorModeMemory {
+    std::int16_t yOption = NoOptionChosen;
+    std::int16_t xOption = NoOptionChosen;
+};
 
 // The option to select when a dialog becomes active; the dialog remembers it. `remembered` is the
 // option last clicked, used when the stored mode was set by this dialog.
@@ -20,13 +26,13 @@ std::int16_t YModeOptionOnOpen(const Session& session, const DataStore& store, s
 std::int16_t XModeOptionOnOpen(const Session& session, const DataStore& store, std::int16_t remembered);
 
 enum class ModeOkOutcome {
-    Accepted,   // the mode is stored and the sigmas follow it; the dialog closes
+    Accepted,   // the mode is the data set's and the sigmas follow it; the dialog closes
     StayOpen,   // a refusal was shown; the dialog stays open as it is
     Unselected, // the value question was left empty or cancelled: the option is unselected
 };
 
-ModeOkOutcome AcceptYMode(Session& session, DataStore& store, Dialogs& dialogs, std::int16_t option);
-ModeOkOutcome AcceptXMode(Session& session, DataStore& store, Dialogs& dialogs, std::int16_t option);
+ModeOkOutcome AcceptYMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t option);
+ModeOkOutcome AcceptXMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t option);
 
 } // namespace frontend
 

@@ -1,6 +1,6 @@
 #include "data/frm_data_entry_options.h"
 
-#include "app/help_pages.h"
+#include "screens/help_pages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +9,8 @@
 
 namespace frontend {
 
-FrmDataEntryOptions::FrmDataEntryOptions(Application& app, QWidget* parent)
-    : ModalDialog(app, parent, HelpContext::DataEntryOptions) {
+FrmDataEntryOptions::FrmDataEntryOptions(const ScreenContext& context, Session& session, QWidget* parent)
+    : ModalDialog(context, parent, HelpContext::DataEntryOptions) {
     setObjectName(QStringLiteral("frmDataEntryOptions"));
     setWindowTitle(QStringLiteral("Data Entry Options"));
 
@@ -29,7 +29,6 @@ FrmDataEntryOptions::FrmDataEntryOptions(Application& app, QWidget* parent)
     layout->addWidget(hint);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 
-    Session& session = app.session();
     connect(fromFile, &QRadioButton::clicked, this, [&session] {
         session.EntryFromFile = true;
         session.EntryFromKeyboard = false;

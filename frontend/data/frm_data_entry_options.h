@@ -3,14 +3,14 @@
 #ifndef FRONTEND_DATA_FRM_DATA_ENTRY_OPTIONS_H
 #define FRONTEND_DATA_FRM_DATA_ENTRY_OPTIONS_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 
 namespace frontend {
 
 class FrmDataEntryOptions final : public ModalDialog {
     Q_OBJECT
 public:
-    FrmDataEntryOptions(Application& app, QWidget* parent);
+    FrmDataEntryOptions(const ScreenContext& context, Session& session, QWidget* parent);
 };
 
 } // namespace frontend

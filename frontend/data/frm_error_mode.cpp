@@ -1,6 +1,6 @@
 #include "data/frm_error_mode.h"
 
-#include "app/help_pages.h"
+#include "screens/help_pages.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -11,9 +11,10 @@
 
 namespace frontend {
 
-ErrorModeDialog::ErrorModeDialog(Application& app, QWidget* parent, int helpContext, const Texts& texts,
-                                 std::int16_t& remembered)
-    : ModalDialog(app, parent, helpContext), remembered_(remembered), group_(new QButtonGroup(this)) {
+ErrorModeDialog::ErrorModeDialog(const ScreenContext& context, QWidget* parent, int helpContext, const Texts& texts,
+                                 DataSet& dataSet, std::int16_t& remembered)
+    : ModalDialog(context, parent, helpContext), dataSet_(dataSet), remembered_(remembered),
+      group_(new QButtonGroup(this)) {
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
 
@@ -79,8 +80,8 @@ void ErrorModeDialog::reject() {
     ModalDialog::reject();
 }
 
-FrmErrorMode::FrmErrorMode(Application& app, QWidget* parent)
-    : ErrorModeDialog(app, parent, HelpContext::ErrorModes,
+FrmErrorMode::FrmErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent)
+    : ErrorModeDialog(context, parent, HelpContext::ErrorModes,
                       {QStringLiteral("frmErrorMode"),
                        QStringLiteral("Set Mode of Error Analysis for Y Errors"),
                        QStringLiteral("Please choose Y error mode; click on OK or hit Enter key to continue"),
@@ -90,19 +91,20 @@ FrmErrorMode::FrmErrorMode(Application& app, QWidget* parent)
                         QStringLiteral(" None; errors autoscaled assuming chi-sq = 1")},
                        QStringLiteral("OK"),
                        QStringLiteral("Cancel")},
-                      app.rememberedYErrorOption) {
-    selectOnOpen(YModeOptionOnOpen(app.session(), app.store(), app.rememberedYErrorOption));
-    const bool advanced = app.session().Advanced;
+                      dataSet, memory.yOption) {
+    selectOnOpen(YModeOptionOnOpen(dataSet.session(), dataSet.record(), memory.yOption));
+    const bool advanced = dataSet.session().Advanced;
     option(3)->setVisible(advanced);
     option(4)->setVisible(advanced);
 }
 
 ModeOkOutcome FrmErrorMode::acceptOption(std::int16_t option) {
-    return AcceptYMode(app_.session(), app_.store(), app_.dialogs(), option);
+    return AcceptYMode(dataSet_, context_.dialogs, option);
 }
 
-FrmXErrorMode::FrmXErrorMode(Application& app, QWidget* parent)
-    : ErrorModeDialog(app, parent, HelpContext::XErrorMode,
+FrmXErrorMode::FrmXErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory,
+                             QWidget* parent)
+    : ErrorModeDialog(context, parent, HelpContext::XErrorMode,
                       {QStringLiteral("frmXErrorMode"),
                        QStringLiteral("Set Mode of Error Analysis for X Errors"),
                        QStringLiteral("Please choose X error mode; click on OK or hit Enter key to continue"),
@@ -110,12 +112,12 @@ FrmXErrorMode::FrmXErrorMode(Application& app, QWidget* parent)
                         QStringLiteral(" Enter each X error individually")},
                        QStringLiteral("&OK"),
                        QStringLiteral("&Cancel")},
-                      app.rememberedXErrorOption) {
-    selectOnOpen(XModeOptionOnOpen(app.session(), app.store(), app.rememberedXErrorOption));
+                      dataSet, memory.xOption) {
+    selectOnOpen(XModeOptionOnOpen(dataSet.session(), dataSet.record(), memory.xOption));
 }
 
 ModeOkOutcome FrmXErrorMode::acceptOption(std::int16_t option) {
-    return AcceptXMode(app_.session(), app_.store(), app_.dialogs(), option);
+    return AcceptXMode(dataSet_, context_.dialogs, option);
 }
 
 } // namespace frontend

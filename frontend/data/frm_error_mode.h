@@ -4,7 +4,7 @@
 #ifndef FRONTEND_DATA_FRM_ERROR_MODE_H
 #define FRONTEND_DATA_FRM_ERROR_MODE_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 #include "data/error_modes.h"
 
 #include <QStringList>
@@ -31,12 +31,14 @@ public:
     void reject() override;
 
 protected:
-    ErrorModeDialog(Application& app, QWidget* parent, int helpContext, const Texts& texts,
-                    std::int16_t& remembered);
+    ErrorModeDialog(const ScreenContext& context, QWidget* parent, int helpContext, const Texts& texts,
+                    DataSet& dataSet, std::int16_t& remembered);
     // Selects the option to show when the dialog opens and keeps it for Cancel.
     void selectOnOpen(std::int16_t option);
     // Stores the mode of the chosen option, asking for its value, and says what the dialog does next.
     virtual ModeOkOutcome acceptOption(std::int16_t option) = 0;
+
+    DataSet& dataSet_;
 
 private:
     void ok();
@@ -51,7 +53,7 @@ private:
 class FrmErrorMode final : public ErrorModeDialog {
     Q_OBJECT
 public:
-    FrmErrorMode(Application& app, QWidget* parent);
+    FrmErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent);
 
 protected:
     ModeOkOutcome acceptOption(std::int16_t option) override;
@@ -60,7 +62,7 @@ protected:
 class FrmXErrorMode final : public ErrorModeDialog {
     Q_OBJECT
 public:
-    FrmXErrorMode(Application& app, QWidget* parent);
+    FrmXErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent);
 
 protected:
     ModeOkOutcome acceptOption(std::int16_t option) override;

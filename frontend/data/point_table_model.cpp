@@ -1,11 +1,20 @@
 #include "data/point_table_model.h"
 
 #include "session/number_format.h"
+#include "session/session.h"
 
 namespace frontend {
 
-PointTableModel::PointTableModel(const PointArrays& points, QObject* parent)
-    : QAbstractTableModel(parent), points_(points) {}
+int PointColumnCount(bool xErrorColumn) { return xErrorColumn ? 4 : 3; }
+
+std::optional<PointColumn> PointColumnAt(bool xErrorColumn, int column) {
+    static constexpr PointColumn withX[] = {PointColumn::X, PointColumn::XError, PointColumn::Y, PointColumn::YError};
+    static constexpr PointColumn withoutX[] = {PointColumn::X, PointColumn::Y, PointColumn::YError};
+    if (column < 0 || column >= PointColumnCount(xErrorColumn)) return std::nullopt;
+    return xErrorColumn ? withX[column] : withoutX[column];
+}
+
+PointTableModel::PointTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void PointTableModel::setXErrorColumn(bool withXErrors) {
     if (withXErrors == withXErrors_) return;
@@ -14,44 +23,30 @@ void PointTableModel::setXErrorColumn(bool withXErrors) {
     endResetModel();
 }
 
-std::optional<PointColumn> PointTableModel::kindOf(int column) const {
-    static constexpr PointColumn withX[] = {PointColumn::X, PointColumn::XError, PointColumn::Y, PointColumn::YError};
-    static constexpr PointColumn withoutX[] = {PointColumn::X, PointColumn::Y, PointColumn::YError};
-    if (column < 0 || column >= columnCount()) return std::nullopt;
-    return withXErrors_ ? withX[column] : withoutX[column];
-}
-
-void PointTableModel::fill(int rows, bool ySigma, bool xSigma) {
-    filledRows_ = rows;
-    ySigmaShown_ = ySigma;
-    xSigmaShown_ = xSigma;
-    emit dataChanged(index(0, 0), index(MaxPoints - 1, columnCount() - 1));
-}
-
-void PointTableModel::showRows(int rows) {
-    const int first = std::min(filledRows_, rows);
-    filledRows_ = rows;
-    if (rows > 0) emit dataChanged(index(first, 0), index(rows - 1, columnCount() - 1));
+void PointTableModel::show(const GridRows& rows) {
+    shown_ = rows;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int PointTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MaxPoints; }
 
 int PointTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : (withXErrors_ ? 4 : 3);
+    return parent.isValid() ? 0 : PointColumnCount(withXErrors_);
 }
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= filledRows_) return {};
+    if (role != Qt::DisplayRole || index.row() >= shown_.rows) return {};
     const auto row = static_cast<std::size_t>(index.row());
-    const auto cell = [row](const std::vector<float>& values) -> QVariant {
-        return row < values.size() ? QVariant(FormatCell(values[row])) : QVariant();
+    const auto cell = [row](const std::vector<float>* values, bool shown) -> QVariant {
+        return shown && values && row < values->size() ? QVariant(FormatCell((*values)[row])) : QVariant();
     };
     switch (*kindOf(index.column())) {
-    case PointColumn::X: return cell(points_.x);
-    case PointColumn::Y: return cell(points_.y);
-    case PointColumn::YError: return ySigmaShown_ ? cell(points_.ySigma) : QVariant();
-    case PointColumn::XError: return xSigmaShown_ ? cell(points_.xSigma) : QVariant();
+    case PointColumn::X: return cell(shown_.x, true);
+    case PointColumn::Y: return cell(shown_.y, true);
+    case PointColumn::YError: return cell(shown_.ySigma, shown_.ySigmaShown);
+    case PointColumn::XError: return cell(shown_.xSigma, shown_.xSigmaShown);
     }
     return {};
 }

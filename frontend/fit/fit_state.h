@@ -1,45 +1,55 @@
-// The fit screen's working state: what the driver copies out of the store on activation, what the
-// engines fill, and the choices of the Run and Options menus. Arrays are vectors whose element
-// i - 1 holds point or parameter i, as the engines take them.
+// The fit screen's working state, in three parts: the input copied out of the data set when the
+// screen becomes active, the choices of the Run and Options menus, and the result of the last run
+// that succeeded. The report (report_builder.h) reads the input and the result and writes nothing;
+// the export, printing and plots read them the same way. Arrays hold point i at element i - 1.
 #ifndef FRONTEND_FIT_FIT_STATE_H
 #define FRONTEND_FIT_FIT_STATE_H
 
-#include "session/store.h"
+#include "fit/engines.h"
+#include "session/data_set.h"
 
 namespace frontend {
 
 inline constexpr std::int16_t JolietteAlgorithm = 1;
 inline constexpr std::int16_t LybanonAlgorithm = 2;
 
-struct FitState {
-    std::int16_t capacity = 0;
+struct FitInput {
+    std::int16_t capacity = 0; // the declared length of the data arrays
     std::int16_t pointCount = 0;
-    Floats x, y, ySigma;
-    Floats xSigma{0, 0};
-    std::int16_t xSigmaLength = 2;
-    Floats reportedYSigma, yCalc, residuals;
+    // Each at least max(capacity, pointCount) long; xSigma only with X errors allowed, else empty.
+    Floats x, y, ySigma, xSigma;
+    YErrorMode yMode;
+    XErrorMode xMode; // read only with X errors allowed
+    bool xErrorsAllowed = false;
+    FunctionChoice function;
+    Params initialParams{};
+};
 
-    std::int16_t yKind = 0, ySub = 0;
-    float yValue = 0;
-    std::int16_t xKind = 0;
-    float xValue = 0;
+// The fit screen's input: the data set as it stands.
+FitInput ReadFitInput(const DataSet& dataSet);
 
-    std::int16_t functionNumber = 0, paramCount = 0, heldCount = 0;
-    VaryFlagArray varyFlags{};
-    Params initialParams{}, params{}, paramErrors{}, derivatives{};
-
-    float chiSquare = 0, probability = 0, lambda = 0;
-    std::int16_t iterations = 0;
-    // The last non-linear run accepted no step: its values are the estimates it started from.
-    bool stayedAtEstimates = false;
-    // The method that fitted with X errors in the last run ("Joliette" or "Lybanon", for the quadratic
-    // model), empty when the run used no such method.
-    QString xErrorMethod;
-
-    // Menu choices: whether runs use the X errors, the quadratic X-error method, full or summary report.
-    bool useXErrors = true;
+struct FitOptions {
+    bool useXErrors = true; // the X-error switch of the Run menu
     std::int16_t quadraticAlgorithm = JolietteAlgorithm;
-    bool fullReport = true;
+    bool fullReport = true; // false: the summary report
+};
+
+// What the engine fitted, and what the run made of it.
+struct FitResult : FittedValues {
+    // The Y errors as the report and the export show them: scaled by the square root of the reduced
+    // chi-square for the Y error kind 0, else the Y errors of the input.
+    Floats reportedYSigma;
+    Floats residuals; // Y minus calculated Y
+    // Whether the run used the X errors, and by which method for the quadratic model ("Joliette" or
+    // "Lybanon"; empty when none was asked for).
+    bool usedXErrors = false;
+    QString xErrorMethod;
+};
+
+struct FitState {
+    FitInput input;
+    FitOptions options;
+    FitResult result;
     // 1 after an activation; one more after each non-linear run that stopped at the iteration limit.
     std::int16_t attempts = 1;
 };

@@ -1,8 +1,8 @@
 #include "fit/frm_fit.h"
 
-#include "app/help_pages.h"
-#include "app/screen_parts.h"
 #include "fit/report_preview.h"
+#include "screens/help_pages.h"
+#include "screens/screen_parts.h"
 #include "session/helpers.h"
 
 #include <QApplication>
@@ -42,17 +42,13 @@ protected:
 
 } // namespace
 
-FrmFit::FrmFit(Application& app) : FrmFit(app, std::make_unique<LibraryEngines>(), nullptr) {}
-
-FrmFit::FrmFit(Application& app, FitEngines& engines) : FrmFit(app, nullptr, &engines) {}
-
 FrmFit::~FrmFit() = default;
 
-FrmFit::FrmFit(Application& app, std::unique_ptr<FitEngines> ownEngines, FitEngines* engines)
-    : MainScreen(app, ScreenId::Fit, HelpContext::Fit), ownEngines_(std::move(ownEngines)),
-      driver_(app.session(), app.store(), app.dialogs(), engines ? *engines : *ownEngines_) {
+FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines)
+    : MainScreen(context, ScreenId::Fit, HelpContext::Fit), session_(session), dataSet_(dataSet),
+      driver_(context.edition, dataSet, context.dialogs, engines) {
     setObjectName(QStringLiteral("frmFit"));
-    setWindowIcon(EditionIcon(app));
+    setWindowIcon(EditionIcon(context));
 
     QMenuBar& bar = *menuBar();
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
@@ -108,7 +104,7 @@ FrmFit::FrmFit(Application& app, std::unique_ptr<FitEngines> ownEngines, FitEngi
 
     QAction* mnuContinu = bar.addAction(QStringLiteral("&Continue (Home Screen)"));
     mnuContinu->setObjectName(QStringLiteral("mnuContinu"));
-    connect(mnuContinu, &QAction::triggered, this, [this] { this->app().showScreen(ScreenId::Home, this); });
+    connect(mnuContinu, &QAction::triggered, this, [this] { navigator().showScreen(ScreenId::Home, this); });
     windowMenu_ = std::make_unique<WindowMenu>(
         *this, bar,
         std::initializer_list<WindowMenu::Entry>{
@@ -138,7 +134,7 @@ FrmFit::FrmFit(Application& app, std::unique_ptr<FitEngines> ownEngines, FitEngi
 }
 
 void FrmFit::activate() {
-    Session& session = app().session();
+    const Session& session = session_;
     lblInit_->setVisible(!session.FitDone);
     if (!session.FitDone) {
         driver_.clearReport();
@@ -154,26 +150,26 @@ void FrmFit::activate() {
         mnuOptionsQuad_->menuAction()->setVisible(session.XErrorsAllowed);
     }
     if (!activation.stopped) {
-        const bool full = driver_.state().fullReport;
+        const bool full = driver_.state().options.fullReport;
         mnuOptShowFull_->setChecked(full);
         mnuOptShowSum_->setChecked(!full);
-        setWindowTitle(EditionWord(session.Edition) + QStringLiteral(" -- Fit Screen"));
+        setWindowTitle(context().productWord() + QStringLiteral(" -- Fit Screen"));
     }
-    if (activation.sendHome) app().showScreen(ScreenId::Home, this);
+    if (activation.sendHome) navigator().showScreen(ScreenId::Home, this);
 }
 
 void FrmFit::setXErrorSwitch(bool useXErrors) {
-    driver_.state().useXErrors = useXErrors;
+    driver_.state().options.useXErrors = useXErrors;
     showRunMenu();
 }
 
 void FrmFit::showRunMenu() {
-    if (!app().session().XErrorsAllowed) {
+    if (!session_.XErrorsAllowed) {
         mnuGo_->setText(QStringLiteral("Fit (F5)"));
         return;
     }
     // "(F5)" marks the fit that F5 repeats.
-    const bool both = driver_.state().useXErrors;
+    const bool both = driver_.state().options.useXErrors;
     mnuGo_->setText(both ? QStringLiteral("Fit using both X and Y Errors (F5)")
                          : QStringLiteral("Fit using both X and Y Errors"));
     mnuRunFitxy_->setText(both ? QStringLiteral("Fit using only &Y Errors")
@@ -203,18 +199,18 @@ void FrmFit::setPageCommands(bool enabled) {
 }
 
 void FrmFit::chooseReport(bool full) {
-    driver_.state().fullReport = full;
+    driver_.state().options.fullReport = full;
     mnuOptShowFull_->setChecked(full);
     mnuOptShowSum_->setChecked(!full);
 }
 
 void FrmFit::chooseQuadraticAlgorithm(std::int16_t algorithm) {
-    driver_.state().quadraticAlgorithm = algorithm;
+    driver_.state().options.quadraticAlgorithm = algorithm;
     mnuOptionsJoliette_->setChecked(algorithm == JolietteAlgorithm);
     mnuOptionsLybanon_->setChecked(algorithm == LybanonAlgorithm);
 }
 
-void FrmFit::toggleReportStyle() { ToggleStyle(app().session(), *windowMenu_); }
+void FrmFit::toggleReportStyle() { ToggleStyle(session_, *windowMenu_); }
 
 void FrmFit::keyPressEvent(QKeyEvent* event) {
     // F5 runs without touching the X-error switch; the screen sees the key whichever control has the focus.
@@ -230,8 +226,8 @@ void FrmFit::closeEvent(QCloseEvent* event) {
     MainScreen::closeEvent(event);
     if (!event->isAccepted()) return;
     // Unloading the fit screen makes its results stale and brings the home screen back.
-    app().session().FitDone = false;
-    app().showScreen(ScreenId::Home);
+    dataSet_.invalidateFit();
+    navigator().showScreen(ScreenId::Home);
 }
 
 } // namespace frontend

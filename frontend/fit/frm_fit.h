@@ -3,8 +3,8 @@
 #ifndef FRONTEND_FIT_FRM_FIT_H
 #define FRONTEND_FIT_FRM_FIT_H
 
-#include "app/main_screen.h"
 #include "fit/fit_driver.h"
+#include "screens/main_screen.h"
 
 #include <memory>
 
@@ -20,10 +20,7 @@ class WindowMenu;
 class FrmFit final : public MainScreen {
     Q_OBJECT
 public:
-    // The fit screen of the application, fitting with the engine libraries.
-    explicit FrmFit(Application& app);
-    // The same with other engines (tests watch what the driver hands them).
-    FrmFit(Application& app, FitEngines& engines);
+    FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines);
     ~FrmFit() override;
 
     // Every time the screen becomes active: the store's data, the checks, the menus.
@@ -37,7 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FrmFit(Application& app, std::unique_ptr<FitEngines> ownEngines, FitEngines* engines);
     // The X-error switch of mnuGo and mnuRunFitxy, and the Run menu that shows which fit F5 runs.
     void setXErrorSwitch(bool useXErrors);
     void showRunMenu();
@@ -48,7 +44,8 @@ private:
     void chooseQuadraticAlgorithm(std::int16_t algorithm);
     void toggleReportStyle();
 
-    std::unique_ptr<FitEngines> ownEngines_;
+    Session& session_;
+    DataSet& dataSet_;
     FitDriver driver_;
     std::unique_ptr<WindowMenu> windowMenu_;
 

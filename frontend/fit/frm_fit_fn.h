@@ -1,10 +1,11 @@
 // The fitting function dialog ("Choose Fitting Function"): the edition's model list, the initial
-// estimates of parameters A to E and the hold boxes. Continue writes the choice into the store.
+// estimates of parameters A to E and the hold boxes, wired to the dialog's driver (fit_function.h),
+// whose Continue writes the choice into the data set.
 #ifndef FRONTEND_FIT_FRM_FIT_FN_H
 #define FRONTEND_FIT_FRM_FIT_FN_H
 
-#include "app/main_screen.h"
-#include "session/store.h"
+#include "fit/fit_function.h"
+#include "screens/main_screen.h"
 
 #include <array>
 #include <functional>
@@ -13,18 +14,14 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace frontend {
 
-inline constexpr int FunctionOptions = 11;
-inline constexpr int EstimateBoxes = 5;
-
 class FrmFitFn final : public ModalDialog {
     Q_OBJECT
 public:
-    explicit FrmFitFn(Application& app, QWidget* parent = nullptr);
+    FrmFitFn(const ScreenContext& context, Session& session, DataSet& dataSet, QWidget* parent = nullptr);
 
     // The user-function editor, shown modal by Continue when "&User Defined" is chosen (non-linear
     // edition). While none is given the option stays disabled.
@@ -35,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool linear() const { return app_.isLinear(); }
+    bool linear() const { return context_.edition == Edition::Linear; }
     // The form's Activate: the stored function and estimates.
     void activate();
     void chooseFunction(int option);
@@ -44,15 +41,9 @@ private:
     bool takeEstimate(int box);
     void continueClicked();
 
-    Session& session_;
-    DataStore& store_;
-    Dialogs& dialogs_;
+    FitFunctionDriver driver_;
     std::function<void()> showEditor_;
     bool activated_ = false;
-
-    std::int16_t chosen_ = 0, previous_ = 0, paramCount_ = 0, heldCount_ = 0;
-    Params estimates_{};
-    VaryFlagArray varyFlags_{};
 
     std::array<QRadioButton*, FunctionOptions> optFitFunc_{};
     std::array<QFrame*, EstimateBoxes> fraPrm_{};

@@ -65,13 +65,13 @@ QString NonLinearDescription(std::int16_t n) {
 
 QString Percentage(float fraction) { return QStringLiteral("(") + FormatPattern(fraction, "0.0%") + u')'; }
 
-QString YErrorPart(const FitState& s) {
-    switch (s.yKind) {
+QString YErrorPart(const YErrorMode& mode) {
+    switch (mode.kind) {
     case YKindNone: return QStringLiteral("No Error entered; constant Y error scaled to reduced chi-squared = 1");
     case YKindSquareRoot: return QStringLiteral("Y error is SQRT(Y)");
     case YKindGiven:
-        switch (s.ySub) {
-        case YSubPercentage: return QStringLiteral("Y Error is a percentage of Y.  ") + Percentage(s.yValue);
+        switch (mode.sub) {
+        case YSubPercentage: return QStringLiteral("Y Error is a percentage of Y.  ") + Percentage(mode.value);
         case YSubConstant: return QStringLiteral("same constant Y error for all Y values");
         case YSubIndividual: return QStringLiteral("separate Y error for each Y value");
         default: return {};
@@ -80,31 +80,32 @@ QString YErrorPart(const FitState& s) {
     }
 }
 
-QString XErrorPart(const FitState& s) {
-    switch (s.xKind) {
-    case XModePercentage: return QStringLiteral("X Error is a percentage of X.  ") + Percentage(s.xValue);
+QString XErrorPart(const XErrorMode& mode) {
+    switch (mode.mode) {
+    case XModePercentage: return QStringLiteral("X Error is a percentage of X.  ") + Percentage(mode.value);
     case XModeConstant: return QStringLiteral("same constant X error for all X values");
     case XModeIndividual: return QStringLiteral("separate X error for each X value");
     default: return {};
     }
 }
 
-QString RunModeLine(const FitState& s) {
-    if (!s.useXErrors) return QStringLiteral("Fit using only Y Errors.");
-    if (s.xErrorMethod.isEmpty()) return QStringLiteral("Fit using both X and Y Errors.");
-    return QStringLiteral("Fit using both X and Y Errors, ") + s.xErrorMethod + QStringLiteral(" algorithm.");
+QString RunModeLine(const FitResult& r) {
+    if (!r.usedXErrors) return QStringLiteral("Fit using only Y Errors.");
+    if (r.xErrorMethod.isEmpty()) return QStringLiteral("Fit using both X and Y Errors.");
+    return QStringLiteral("Fit using both X and Y Errors, ") + r.xErrorMethod + QStringLiteral(" algorithm.");
 }
 
-QString ParameterLabel(const Session& session, int i) {
-    if (session.Edition == u"NON" && session.UserFnInUse) return u'a' + QString::number(i) + QStringLiteral(" = ");
+QString ParameterLabel(const ReportContext& context, int i) {
+    if (context.edition == Edition::NonLinear && context.userFunctionInUse)
+        return u'a' + QString::number(i) + QStringLiteral(" = ");
     return i <= 5 ? QString(QChar(u'A' + (i - 1))) + QStringLiteral(" = ") : QString();
 }
 
 // One pass of the build; true when the summary ran over onto a page of its own.
 class ReportWriter {
 public:
-    ReportWriter(FitState& state, const ReportContext& context, BuiltReport& report)
-        : s_(state), c_(context), doc_(report.document), layout_(report.layout) {}
+    ReportWriter(const FitInput& input, const FitResult& result, const ReportContext& context, BuiltReport& report)
+        : in_(input), r_(result), c_(context), doc_(report.document), layout_(report.layout) {}
 
     // Writes the whole report; returns whether the summary started on one page and ended on another.
     bool write(std::int16_t mode, bool repeatPass) {
@@ -120,28 +121,26 @@ public:
     }
 
 private:
-    bool linear() const { return IsLinearEdition(c_.session); }
-    bool xErrorsUsed() const { return c_.session.XErrorsAllowed && s_.useXErrors; }
-    QString chi() const { return FormatFix2OrE2(s_.chiSquare); }
-    QString description() const {
-        return FunctionDescription(linear(), s_.functionNumber, c_.store.UserFunctionText);
-    }
+    bool linear() const { return c_.edition == Edition::Linear; }
+    bool xErrorsUsed() const { return r_.usedXErrors; }
+    QString chi() const { return FormatFix2OrE2(r_.chiSquare); }
+    QString description() const { return FunctionDescription(linear(), in_.function.number, c_.userFunctionText); }
     QString analysisOpening() const {
         return QStringLiteral("On ") + QLocale::system().toString(c_.today, QLocale::LongFormat) +
-               QStringLiteral(", an analysis of the experiment ") + c_.session.Experiment +
-               QStringLiteral(" conducted by ") + c_.session.Names;
+               QStringLiteral(", an analysis of the experiment ") + c_.experiment + QStringLiteral(" conducted by ") +
+               c_.names;
     }
 
     void writeCommentary() {
         doc_.setFontName(QStringLiteral("arial"));
         doc_.setFontSize(11);
         doc_.setBold(false);
-        if (s_.yKind != YKindNone) {
+        if (in_.yMode.kind != YKindNone) {
             doc_.addParagraph(analysisOpening() + QStringLiteral(" indicates that the function ") + description() +
                               QStringLiteral(" can fit ") + QStringLiteral("the data with a reduced chi-square of ") +
                               chi() + u'.');
         }
-        if (s_.yKind == YKindNone) {
+        if (in_.yMode.kind == YKindNone) {
             doc_.addParagraph(
                 analysisOpening() + QStringLiteral(" resulted in a fit to the function ") + description() +
                 QStringLiteral(".  This fit was done without using error estimates and so there is no calculation "
@@ -149,13 +148,13 @@ private:
                                "fit.  The program scales the error for the data to reduced chi-square = 1, assuming "
                                "that each point has the same constant error.  USE THIS TECHNIQUE WITH GREAT "
                                "CAUTION!!"));
-        } else if (s_.chiSquare > 4) {
+        } else if (r_.chiSquare > 4) {
             doc_.addParagraph(ChiOpening + chi() +
                               QStringLiteral(" is larger than usual.  If the data and error bars were plotted, the "
                                              "fitted curve would lie outside many of the error bars.  Values this "
                                              "large often result either from a poor choice of fitting function, or "
                                              "from underestimating experimental error."));
-        } else if (s_.chiSquare < 0.25f) {
+        } else if (r_.chiSquare < 0.25f) {
             doc_.addParagraph(ChiOpening + chi() +
                               QStringLiteral(" is smaller than usual.  If the data and error bars were plotted, the "
                                              "fitted curve would lie inside almost all the error bars.  Such a "
@@ -165,9 +164,9 @@ private:
             doc_.addParagraph(ChiOpening + chi() +
                               QStringLiteral(" lies reasonably close to 1 and may represent a good fit."));
         }
-        if (!c_.session.XErrorsAllowed) {
+        if (!in_.xErrorsAllowed) {
             doc_.addParagraph(QStringLiteral("X errors are not enabled."));
-        } else if (s_.useXErrors) {
+        } else if (r_.usedXErrors) {
             doc_.addParagraph(QStringLiteral("X errors are enabled and were used in this fit."));
         } else {
             doc_.addParagraph(QStringLiteral("X errors are enabled, but were not used in this fit."));
@@ -175,9 +174,7 @@ private:
     }
 
     void writeDataTable(bool repeatPass) {
-        const std::size_t n = static_cast<std::size_t>(std::max<std::int16_t>(s_.pointCount, 0));
-        s_.residuals.resize(std::max(s_.residuals.size(), n));
-        for (std::size_t i = 0; i < n; ++i) s_.residuals[i] = s_.y[i] - s_.yCalc[i];
+        const std::size_t n = static_cast<std::size_t>(std::max<std::int16_t>(in_.pointCount, 0));
 
         QString body;
         doc_.setBold(true);
@@ -188,43 +185,44 @@ private:
                 QStringLiteral("800|1100|^1800|^1300|350|^1500|^1800|1800;|X|in X|Y| |in Y|Y|Yexp - Ycalc;"));
             body = QStringLiteral("1600|>350|1500|1600|>350|1500|1600|1500;| |;");
             for (std::size_t i = 0; i < n; ++i) {
-                body += FormatE3(s_.x[i]) + u'|' + PlusMinus + u'|' + FormatE2(s_.xSigma[i]) + u'|' +
-                        FormatE3(s_.y[i]) + u'|' + PlusMinus + u'|' + FormatE2(s_.reportedYSigma[i]) + u'|' +
-                        FormatE3(s_.yCalc[i]) + u'|' + FormatE2(s_.residuals[i]) + u';';
+                body += FormatE3(in_.x[i]) + u'|' + PlusMinus + u'|' + FormatE2(in_.xSigma[i]) + u'|' +
+                        FormatE3(in_.y[i]) + u'|' + PlusMinus + u'|' + FormatE2(r_.reportedYSigma[i]) + u'|' +
+                        FormatE3(r_.yCalc[i]) + u'|' + FormatE2(r_.residuals[i]) + u';';
             }
         } else {
             doc_.addTable(QStringLiteral("720|2000|1600|350|1800|1800|1800;| |Experimental| |Uncertainty|Calculated;"));
             doc_.addTable(QStringLiteral("720|^1800|^1800|350|^1500|^1800|1800;|X|Y| |in Y|Y|Yexp - Ycalc;"));
             body = QStringLiteral("<720|<1800|<1800|<350|<1600|<1700|<1500;| |;");
             for (std::size_t i = 0; i < n; ++i) {
-                body += StrStyle(static_cast<long long>(i + 1)) + u'|' + FormatE3(s_.x[i]) + u' ' + u'|' +
-                        FormatE3(s_.y[i]) + u' ' + u'|' + PlusMinus + u'|' + FormatE2(s_.reportedYSigma[i]) + u'|' +
-                        FormatE3(s_.yCalc[i]) + u'|' + FormatE2(s_.residuals[i]) + u';';
+                body += StrStyle(static_cast<long long>(i + 1)) + u'|' + FormatE3(in_.x[i]) + u' ' + u'|' +
+                        FormatE3(in_.y[i]) + u' ' + u'|' + PlusMinus + u'|' + FormatE2(r_.reportedYSigma[i]) + u'|' +
+                        FormatE3(r_.yCalc[i]) + u'|' + FormatE2(r_.residuals[i]) + u';';
             }
         }
         doc_.setBold(false);
         doc_.setFontName(QStringLiteral("Courier New"));
         doc_.setFontSize(11);
         doc_.addTable(body);
-        if (s_.pointCount > 25 || repeatPass) doc_.newPage();
+        if (in_.pointCount > 25 || repeatPass) doc_.newPage();
     }
 
     void writeSummary() {
         doc_.setFontName(QStringLiteral("Arial"));
         doc_.addParagraph(QString());
         doc_.addParagraph(QLocale::system().toString(c_.today, QStringLiteral("MMMM dd, yyyy")));
-        doc_.addParagraph(QStringLiteral("ANALYSIS OF DATA FROM EXPERIMENT ") + c_.session.Experiment);
-        doc_.addParagraph(QStringLiteral("PERFORMED BY ") + c_.session.Names);
+        doc_.addParagraph(QStringLiteral("ANALYSIS OF DATA FROM EXPERIMENT ") + c_.experiment);
+        doc_.addParagraph(QStringLiteral("PERFORMED BY ") + c_.names);
         doc_.addParagraph(QString());
         doc_.addParagraph(QStringLiteral("FITTING FUNCTION IS ") + description());
-        doc_.addParagraph(StrStyle(s_.pointCount) + QStringLiteral(" data points") + QStringLiteral("      ") +
-                          StrStyle(s_.paramCount - s_.heldCount) + QStringLiteral(" free parameters"));
+        doc_.addParagraph(StrStyle(in_.pointCount) + QStringLiteral(" data points") + QStringLiteral("      ") +
+                          StrStyle(in_.function.paramCount - in_.function.heldCount) +
+                          QStringLiteral(" free parameters"));
         doc_.addParagraph(QString());
-        QString errorLine = YErrorPart(s_);
-        if (xErrorsUsed()) errorLine += QStringLiteral("\t\t") + XErrorPart(s_);
+        QString errorLine = YErrorPart(in_.yMode);
+        if (xErrorsUsed()) errorLine += QStringLiteral("\t\t") + XErrorPart(in_.xMode);
         doc_.addParagraph(errorLine);
         // With X errors allowed a run may use them or not: the summary says which fit this was.
-        if (c_.session.XErrorsAllowed) doc_.addParagraph(RunModeLine(s_));
+        if (in_.xErrorsAllowed) doc_.addParagraph(RunModeLine(r_));
         doc_.addParagraph(QString());
 
         doc_.setBold(true);
@@ -234,38 +232,38 @@ private:
         doc_.setFontName(QStringLiteral("Courier New"));
         doc_.setFontSize(11);
         QString parameters = QStringLiteral("^1440|2160|^710|2160|2160;  |;");
-        const int count = std::clamp<int>(s_.paramCount, 0, ParamSlots);
+        const int count = std::clamp<int>(in_.function.paramCount, 0, ParamSlots);
         for (int i = 1; i <= count; ++i) {
             const std::size_t k = static_cast<std::size_t>(i - 1);
-            parameters += ParameterLabel(c_.session, i) + u'|' + FormatParam(s_.params[k]) + QStringLiteral("  ") +
-                          u'|' + PlusMinus + u'|' + FormatFixOrE2(s_.paramErrors[k]) + u'|' +
-                          FormatParam(s_.initialParams[k]) + QStringLiteral("  ") + u';';
+            parameters += ParameterLabel(c_, i) + u'|' + FormatParam(r_.params[k]) + QStringLiteral("  ") + u'|' +
+                          PlusMinus + u'|' + FormatFixOrE2(r_.paramErrors[k]) + u'|' +
+                          FormatParam(in_.initialParams[k]) + QStringLiteral("  ") + u';';
         }
         doc_.addTable(parameters);
         doc_.setFontName(QStringLiteral("Arial"));
         doc_.addParagraph(QString());
 
-        if (s_.yKind != YKindNone) {
+        if (in_.yMode.kind != YKindNone) {
             doc_.addParagraph(QStringLiteral("Reduced chi-square = ") + chi());
-            if (c_.session.Advanced)
+            if (c_.advanced)
                 doc_.addParagraph(QStringLiteral("Probability of exceeding chi-square = ") +
-                                  FormatFix2OrE2(s_.probability));
+                                  FormatFix2OrE2(r_.probability));
         } else {
             doc_.addParagraph(QStringLiteral("Variance = ") + chi());
         }
         doc_.addParagraph(QString());
 
         if (!linear()) {
-            doc_.addParagraph(QStringLiteral("Number of Iterations = ") + StrStyle(s_.iterations) +
-                              QStringLiteral("     flamda = ") + FormatFix2OrE2(s_.lambda));
+            doc_.addParagraph(QStringLiteral("Number of Iterations = ") + StrStyle(r_.iterations) +
+                              QStringLiteral("     flamda = ") + FormatFix2OrE2(r_.lambda));
             doc_.addParagraph(QString());
-            if (s_.stayedAtEstimates) {
+            if (r_.stayedAtEstimates) {
                 doc_.addParagraph(StayedAtEstimatesNote);
                 doc_.addParagraph(QString());
             }
         }
 
-        if (s_.yKind == YKindNone) {
+        if (in_.yMode.kind == YKindNone) {
             doc_.addParagraph(QStringLiteral(
                 "This Fit cannot calculate a reduced chi-squared value because it does not use estimates of "
                 "experimental error.  See the note above.  Parameter errors are scaled to reduced chi-squared = 1 "
@@ -273,13 +271,14 @@ private:
         } else {
             doc_.addParagraph(QStringLiteral("The parameter errors are scaled to reduced chi-squared = 1.  "));
             doc_.addParagraph(QString());
-            if (s_.chiSquare < 0.25f || s_.chiSquare > 4)
+            if (r_.chiSquare < 0.25f || r_.chiSquare > 4)
                 doc_.addParagraph(QStringLiteral(
                     "Since the reduced chi-squared value is not close to 1, the PARAMETER ERRORS CANNOT BE TRUSTED"));
         }
     }
 
-    FitState& s_;
+    const FitInput& in_;
+    const FitResult& r_;
     const ReportContext& c_;
     ReportDocument& doc_;
     ReportLayout& layout_;
@@ -301,12 +300,11 @@ QString FunctionDescription(bool linearEdition, std::int16_t functionNumber, con
     return NonLinearDescription(functionNumber);
 }
 
-BuiltReport BuildFitReport(FitState& state, const ReportContext& context, std::int16_t mode, Dialogs& dialogs) {
-    const bool iterationLimit = context.session.Edition == u"NON" && state.iterations > IterationLimit;
+BuiltReport BuildFitReport(const FitInput& input, const FitResult& result, const ReportContext& context,
+                           std::int16_t mode) {
     for (bool repeatPass : {false, true}) {
-        BuiltReport report{ReportDocument(), ReportLayout(context.page)};
-        const bool summaryBroke = ReportWriter(state, context, report).write(mode, repeatPass);
-        if (iterationLimit) dialogs.message(IterationLimitMessage);
+        BuiltReport report{ReportDocument(), ReportLayout(context.page), repeatPass ? 2 : 1};
+        const bool summaryBroke = ReportWriter(input, result, context, report).write(mode, repeatPass);
         if (repeatPass || !summaryBroke) return report;
     }
     Q_UNREACHABLE();

@@ -12,17 +12,12 @@ namespace frontend {
 // error mode too.
 bool FitReady(const Session& session);
 
-// "Tessaly" for "LIN", "Quorvex" for "NON", empty otherwise.
+// The product word: "Tessaly" for "LIN", "Quorvex" for "NON", empty otherwise.
 QString EditionWord(const QString& editionCode);
 QString EditionWord(Edition edition);
-// True once the start screen has set the session to the linear edition ("LIN").
-bool IsLinearEdition(const Session& session);
 
-// b when a < b, else a.
-std::int16_t MaxOf(std::int16_t a, std::int16_t b);
-
-// Called after every file dialog. Drive letters do not exist here, so there is nothing to leave.
-inline void LeaveDriveA(const Session&) {}
+// The caption of a screen that shows the data set's name: "Quorvex -- Home Screen [name] ".
+QString DataScreenCaption(Edition edition, const QString& screenName, const QString& dataName);
 
 // The Y error mode as the home and data screens' label shows it; nothing when the label keeps its
 // text (mode not set, or "none" while no Y mode is set).

@@ -4,10 +4,10 @@
 #define FRONTEND_TESTSUPPORT_SCREEN_FIXTURE_H
 
 #include "app/application.h"
-#include "app/main_screen.h"
 #include "platform/scripted_services.h"
-#include "session/frm_home.h"
+#include "screens/main_screen.h"
 #include "session/store.h"
+#include "start/frm_home.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,11 +50,13 @@ protected:
         QTest::keyClicks(child<QLineEdit>(startScreen, "txtName"), names);
         QTest::keyClicks(child<QLineEdit>(startScreen, "txtExp"), experiment);
         click(startScreen, "cmdContinue");
-        return *app->loadedAs<FrmHome>(ScreenId::Home);
+        return *screens().loadedAs<FrmHome>(ScreenId::Home);
     }
 
+    Navigator& screens() { return app->navigator(); }
+
     MainScreen& screen(ScreenId id) {
-        MainScreen* loaded = app->loaded(id);
+        MainScreen* loaded = screens().loaded(id);
         if (!loaded) throw std::runtime_error("screen not loaded");
         return *loaded;
     }

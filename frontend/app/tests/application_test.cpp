@@ -1,8 +1,9 @@
-// The application object's screen registry and the help pages shipped beside the programs.
+// The screens of a run, loaded, shown and unloaded by the navigator, and the help pages shipped beside
+// the programs.
 #include "screen_fixture.h"
 
-#include "app/help_pages.h"
 #include "platform/system_services.h"
+#include "screens/help_pages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,8 @@ using testing_screens::ScreenTest;
 // A screen of another folder: counts its activations and may refuse to unload.
 class CountingScreen final : public MainScreen {
 public:
-    CountingScreen(Application& app, bool refuses) : MainScreen(app, ScreenId::Fit, HelpContext::Contents), refuses_(refuses) {}
+    CountingScreen(const ScreenContext& context, bool refuses)
+        : MainScreen(context, ScreenId::Fit, HelpContext::Contents), refuses_(refuses) {}
     void activate() override { ++activations; }
     int activations = 0;
 
@@ -30,30 +32,30 @@ private:
 class ApplicationScreens : public ScreenTest {
 protected:
     CountingScreen& registerFitScreen(bool refuses) {
-        app->registerScreen(ScreenId::Fit, [refuses](Application& a) { return new CountingScreen(a, refuses); });
-        return *static_cast<CountingScreen*>(app->load(ScreenId::Fit));
+        screens().registerScreen(ScreenId::Fit, [this, refuses] { return new CountingScreen(app->context(), refuses); });
+        return *static_cast<CountingScreen*>(screens().load(ScreenId::Fit));
     }
 };
 
 TEST_F(ApplicationScreens, ScreensLoadOnFirstShowAndInThatOrder) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    EXPECT_FALSE(app->hasScreen(ScreenId::Graph));
-    app->showScreen(ScreenId::Graph, &home);
+    EXPECT_FALSE(screens().hasScreen(ScreenId::Graph));
+    screens().showScreen(ScreenId::Graph, &home);
     EXPECT_TRUE(home.isVisible()) << "a screen this build lacks leaves the current one showing";
 
-    app->showScreen(ScreenId::Data, &home);
-    MainScreen* data = app->loaded(ScreenId::Data);
+    screens().showScreen(ScreenId::Data, &home);
+    MainScreen* data = screens().loaded(ScreenId::Data);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(app->loadedScreens(), (std::vector<MainScreen*>{&home, data}));
-    app->showScreen(ScreenId::Home, data);
-    app->showScreen(ScreenId::Data, &home);
-    EXPECT_EQ(app->loaded(ScreenId::Data), data) << "loaded once";
+    EXPECT_EQ(screens().loadedScreens(), (std::vector<MainScreen*>{&home, data}));
+    screens().showScreen(ScreenId::Home, data);
+    screens().showScreen(ScreenId::Data, &home);
+    EXPECT_EQ(screens().loaded(ScreenId::Data), data) << "loaded once";
 }
 
 TEST_F(ApplicationScreens, AModalDialogMakesItsScreenActiveAgain) {
     startAtHome(Edition::NonLinear);
     CountingScreen& fit = registerFitScreen(false);
-    app->showScreen(ScreenId::Fit, app->loaded(ScreenId::Home), true);
+    screens().showScreen(ScreenId::Fit, screens().loaded(ScreenId::Home), true);
     EXPECT_EQ(fit.activations, 1);
     QDialog dialog;
     scripted.dialogs.onModal([](QDialog&) { return int(QDialog::Accepted); });
@@ -66,17 +68,17 @@ TEST_F(ApplicationScreens, AScreenThatKeepsItselfLoadedStopsTheQuitting) {
     FrmHome& home = startAtHome(Edition::NonLinear);
     registerFitScreen(true);
     click(home, "cmdQuit");
-    EXPECT_FALSE(app->hasEnded());
-    EXPECT_EQ(app->loaded(ScreenId::Home), &home);
-    EXPECT_NE(app->loaded(ScreenId::Fit), nullptr);
+    EXPECT_FALSE(screens().hasEnded());
+    EXPECT_EQ(screens().loaded(ScreenId::Home), &home);
+    EXPECT_NE(screens().loaded(ScreenId::Fit), nullptr);
 }
 
 TEST_F(ApplicationScreens, QuittingUnloadsARegisteredScreen) {
     FrmHome& home = startAtHome(Edition::Linear);
     registerFitScreen(false);
     click(home, "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
-    EXPECT_TRUE(app->loadedScreens().empty());
+    EXPECT_TRUE(screens().hasEnded());
+    EXPECT_TRUE(screens().loadedScreens().empty());
 }
 
 TEST_F(ApplicationScreens, TheCloseButtonOfAScreenDoesWhatItsOwnExitDoes) {
@@ -84,8 +86,8 @@ TEST_F(ApplicationScreens, TheCloseButtonOfAScreenDoesWhatItsOwnExitDoes) {
         SCOPED_TRACE("the start screen's exit is Quit");
         start(Edition::Linear);
         screen(ScreenId::Start).close();
-        EXPECT_TRUE(app->hasEnded());
-        EXPECT_TRUE(app->loadedScreens().empty());
+        EXPECT_TRUE(screens().hasEnded());
+        EXPECT_TRUE(screens().loadedScreens().empty());
     }
     {
         SCOPED_TRACE("the data screen's exit is Continue (Home)");
@@ -95,8 +97,8 @@ TEST_F(ApplicationScreens, TheCloseButtonOfAScreenDoesWhatItsOwnExitDoes) {
         data.close();
         EXPECT_TRUE(home.isVisible());
         EXPECT_FALSE(data.isVisible());
-        EXPECT_EQ(app->loaded(ScreenId::Data), &data) << "the data screen stays loaded with its data";
-        EXPECT_FALSE(app->hasEnded());
+        EXPECT_EQ(screens().loaded(ScreenId::Data), &data) << "the data screen stays loaded with its data";
+        EXPECT_FALSE(screens().hasEnded());
     }
     {
         SCOPED_TRACE("the home screen's exit is the quit sequence");
@@ -113,11 +115,11 @@ TEST_F(ApplicationScreens, TheCloseButtonOfAScreenDoesWhatItsOwnExitDoes) {
         home.close();
         EXPECT_EQ(texts(), QStringList{"Save changes in Data file \r\nUntitled before quitting?"});
         EXPECT_TRUE(home.isVisible());
-        EXPECT_FALSE(app->hasEnded());
+        EXPECT_FALSE(screens().hasEnded());
         scripted.dialogs.answer(MessageAnswer::No);
         home.close();
-        EXPECT_TRUE(app->hasEnded());
-        EXPECT_TRUE(app->loadedScreens().empty());
+        EXPECT_TRUE(screens().hasEnded());
+        EXPECT_TRUE(screens().loadedScreens().empty());
     }
 }
 
@@ -143,8 +145,8 @@ QStringList Mnemonics(QMainWindow& screen) {
 TEST_F(ApplicationScreens, EachAltLetterOfAScreenLeadsToOneControl) {
     FrmHome& home = startAtHome(Edition::Linear);
     click(home, "cmdEnterData");
-    app->load(ScreenId::Fit);
-    for (MainScreen* screen : app->loadedScreens()) {
+    screens().load(ScreenId::Fit);
+    for (MainScreen* screen : screens().loadedScreens()) {
         SCOPED_TRACE(screen->objectName().toStdString());
         const QStringList letters = Mnemonics(*screen);
         QStringList clashes;

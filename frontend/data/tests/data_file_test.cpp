@@ -43,7 +43,7 @@ protected:
 
     ReadOutcome read(const QByteArray& contents) {
         WriteBytes(path("in.dat"), contents);
-        return ReadDataFile(session, store, dialogs, path("in.dat"), working);
+        return ReadDataFile(dataSet, dialogs, path("in.dat"));
     }
 
     void setYMode(std::int16_t kind, std::int16_t sub, float value) {
@@ -75,11 +75,15 @@ protected:
 
     Floats first(const Floats& v, std::size_t n) const { return Floats(v.begin(), v.begin() + static_cast<long>(n)); }
 
+    // The data set as a screen copies it out.
+    PointArrays working() const { return dataSet.points(); }
+    bool save(const QString& file) { return SaveDataFile(dataSet, dialogs, Edition::NonLinear, file); }
+
     QTemporaryDir folder;
     Session session;
     DataStore store;
+    DataSet dataSet{session, store};
     ScriptedDialogs dialogs;
-    PointArrays working;
 };
 
 TEST(DataFileDialogs, OpenOffersAllFilesFirstAndSaveOffersDataFilesFirst) {
@@ -109,8 +113,8 @@ TEST_F(DataFiles, ATitleLineIsSkippedAndTwoNumbersPerLineAreXAndY) {
     EXPECT_EQ(store.Capacity, 100);
     EXPECT_EQ(first(store.X, 3), (Floats{1, 3, 5}));
     EXPECT_EQ(first(store.Y, 3), (Floats{2, 4, 6}));
-    EXPECT_EQ(working.count, 3);
-    EXPECT_EQ(working.x, store.X);
+    EXPECT_EQ(working().count, 3);
+    EXPECT_EQ(working().x, store.X);
     EXPECT_TRUE(session.DataInProgram && session.DataSaved);
     EXPECT_FALSE(session.YErrorsEntered || session.XErrorsEntered);
 }
@@ -161,7 +165,7 @@ TEST_F(DataFiles, AnUnreadableLineAfterTheFirstEmptiesTheDataWithTheMessage) {
         EXPECT_EQ(store.PointCount, 0);
         EXPECT_TRUE(store.X.empty() && store.YErrorsRaw.empty());
         EXPECT_FALSE(session.DataInProgram);
-        EXPECT_EQ(working.count, 0);
+        EXPECT_EQ(working().count, 0);
     }
 }
 
@@ -227,7 +231,7 @@ TEST_F(DataFiles, AtMost16000PointsAreRead) {
     EXPECT_EQ(store.Capacity, MaxPoints);
     EXPECT_EQ(store.Y[MaxPoints - 1], static_cast<float>(2 * (MaxPoints - 1)));
 
-    ClearAllData(session, store, working);
+    dataSet.clear();
     text += "1 2\r\n";
     EXPECT_EQ(read(text), ReadOutcome::TooManyPoints);
     EXPECT_EQ(dialogs.transcript().back().title, "File Open Error");
@@ -238,23 +242,23 @@ TEST_F(DataFiles, AtMost16000PointsAreRead) {
 
 TEST_F(DataFiles, SavingWritesTheTitleOnlyWhenThereIsOneAndEndsEveryLineWithCrLf) {
     putPoints({1, 2}, {3, 4}, {}, {});
-    EXPECT_TRUE(SaveDataFile(session, store, dialogs, path("out.dat")));
+    EXPECT_TRUE(save(path("out.dat")));
     EXPECT_EQ(ReadBytes(path("out.dat")), "1 3\r\n2 4\r\n");
     EXPECT_TRUE(session.DataSaved);
 
     session.Names = "  A. Student ";
     session.Experiment = " Pendulum ";
-    EXPECT_TRUE(SaveDataFile(session, store, dialogs, path("out.dat")));
+    EXPECT_TRUE(save(path("out.dat")));
     EXPECT_EQ(ReadBytes(path("out.dat")), "A. Student    Pendulum\r\n1 3\r\n2 4\r\n");
     session.Names.clear();
-    EXPECT_TRUE(SaveDataFile(session, store, dialogs, path("out.dat")));
+    EXPECT_TRUE(save(path("out.dat")));
     EXPECT_EQ(ReadBytes(path("out.dat")).left(10), "Pendulum\r\n");
     EXPECT_TRUE(dialogs.transcript().empty());
 }
 
 TEST_F(DataFiles, SavingOnlyXErrorsWarnsAndWritesZeroYErrorsThatReadBackAsMissing) {
     putPoints({1, 2, 3}, {3, 4, 5}, {}, {0.1f, 0.2f, 0.3f});
-    EXPECT_TRUE(SaveDataFile(session, store, dialogs, path("x.dat")));
+    EXPECT_TRUE(save(path("x.dat")));
     ASSERT_EQ(dialogs.transcript().size(), 1u);
     EXPECT_EQ(dialogs.transcript()[0].text,
               "The program currently contains separate X errors for\r\neach data point.  The Y errors use a "
@@ -263,11 +267,11 @@ TEST_F(DataFiles, SavingOnlyXErrorsWarnsAndWritesZeroYErrorsThatReadBackAsMissin
     EXPECT_EQ(dialogs.transcript()[0].title, "Quorvex");
     EXPECT_EQ(ReadBytes(path("x.dat")), "1 0.1 3 0\r\n2 0.2 4 0\r\n3 0.3 5 0\r\n");
 
-    ClearAllData(session, store, working);
+    dataSet.clear();
     setYMode(YKindGiven, YSubIndividual, 0);
     dialogs.clearTranscript();
     dialogs.answer(MessageAnswer::Ok);
-    EXPECT_EQ(ReadDataFile(session, store, dialogs, path("x.dat"), working), ReadOutcome::Read);
+    EXPECT_EQ(ReadDataFile(dataSet, dialogs, path("x.dat")), ReadOutcome::Read);
     EXPECT_EQ(dialogs.texts(), (QStringList{FourColumns, NonPositiveY}));
     EXPECT_EQ(first(store.YErrorsRaw, 3), (Floats{0, 0, 0}));
 }
@@ -290,14 +294,14 @@ TEST_F(DataFiles, SaveAndReadRoundTripKeepsEveryValueExactly) {
         const Floats x = RandomValues(random, n), y = RandomValues(random, n);
         const Floats yErr = columns >= 3 ? RandomValues(random, n) : Floats{};
         const Floats xErr = columns == 4 ? RandomValues(random, n) : Floats{};
-        ClearAllData(session, store, working);
+        dataSet.clear();
         putPoints(x, y, yErr, xErr);
         session.Names = "Round trip";
-        ASSERT_TRUE(SaveDataFile(session, store, dialogs, path("rt.dat")));
+        ASSERT_TRUE(save(path("rt.dat")));
 
-        ClearAllData(session, store, working);
+        dataSet.clear();
         if (columns == 4) dialogs.answer(MessageAnswer::Ok);
-        ASSERT_EQ(ReadDataFile(session, store, dialogs, path("rt.dat"), working), ReadOutcome::Read) << columns;
+        ASSERT_EQ(ReadDataFile(dataSet, dialogs, path("rt.dat")), ReadOutcome::Read) << columns;
         ASSERT_EQ(store.PointCount, static_cast<std::int16_t>(n));
         const auto same = [](const Floats& a, const Floats& b) {
             for (std::size_t i = 0; i < b.size(); ++i)
@@ -324,7 +328,7 @@ TEST_F(DataFiles, AFailedSaveKeepsTheOldFileAndDataSavedAndSaysFileSaveError) {
     session.DataSaved = false;
     {
         const FileSizeLimit diskFull(2048);
-        EXPECT_FALSE(SaveDataFile(session, store, dialogs, path("keep.dat")));
+        EXPECT_FALSE(save(path("keep.dat")));
     }
     EXPECT_EQ(ReadBytes(path("keep.dat")), "old\r\n");
     EXPECT_FALSE(session.DataSaved);
@@ -352,7 +356,7 @@ TEST_F(DataFiles, RandomFilesGiveADataSetOrOneOfTheKnownMessages) {
         ScriptedDialogs answers;
         answers.answer(MessageAnswer::Ok);
         WriteBytes(path("fuzz.dat"), text);
-        const ReadOutcome outcome = ReadDataFile(session, store, answers, path("fuzz.dat"), working);
+        const ReadOutcome outcome = ReadDataFile(dataSet, answers, path("fuzz.dat"));
         for (const QString& shown : answers.texts())
             ASSERT_TRUE(known.contains(shown) || shown.startsWith(Unreadable + "\r\n\r\n"))
                 << shown.toStdString() << " for " << text.toHex().constData();
@@ -367,7 +371,7 @@ TEST_F(DataFiles, RandomFilesGiveADataSetOrOneOfTheKnownMessages) {
             ASSERT_FALSE(answers.texts().isEmpty());
             ASSERT_FALSE(session.DataInProgram);
         }
-        ClearAllData(session, store, working);
+        dataSet.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "data/frm_data.h"
 #include "session/number_format.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -30,7 +31,17 @@ protected:
         if (yOption) chooseYMode(home, yOption, value);
         click(home, "cmdEnterData");
         scripted.dialogs.clearTranscript();
-        return *app->loadedAs<FrmData>(ScreenId::Data);
+        return dataScreen();
+    }
+
+    // The data screen, its grid's model watched for as long as it lives: a model that breaks the
+    // rules of item models stops the test.
+    FrmData& dataScreen() {
+        FrmData& data = *screens().loadedAs<FrmData>(ScreenId::Data);
+        QAbstractItemModel* model = data.grid().model();
+        if (!model->findChild<QAbstractItemModelTester*>())
+            new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, model);
+        return data;
     }
 
     // Enter Data from the keyboard with the typed answers (a null entry cancels the input box).
@@ -79,6 +90,19 @@ protected:
 
     static void pressKey(FrmData& data, Qt::Key key) { QTest::keyClick(&data.grid(), key); }
 
+    // Double-clicks the cell of row and column (from 0) as the student does: press and release, then
+    // the second press that the system reports as a double click, and its release.
+    static void doubleClick(FrmData& data, int row, int column) {
+        QTableView& grid = data.grid();
+        const QModelIndex cell = data.model().index(row, column);
+        grid.scrollTo(cell);
+        QWidget* viewport = grid.viewport();
+        const QPoint at = grid.visualRect(cell).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
     Floats storedX() const { return {app->store().X.begin(), app->store().X.begin() + app->store().PointCount}; }
     Floats storedY() const { return {app->store().Y.begin(), app->store().Y.begin() + app->store().PointCount}; }
 };
@@ -111,7 +135,7 @@ TEST_F(DataScreen, TypedPointsInPercentageModeGetTheirSigmasAtOnce) {
     EXPECT_TRUE(child<QPushButton>(data, "cmdSaveData")->isEnabled());
 
     click(data, "cmdContinue");
-    FrmHome& home = *app->loadedAs<FrmHome>(ScreenId::Home);
+    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
     EXPECT_TRUE(home.isVisible());
     EXPECT_FALSE(data.isVisible());
     EXPECT_EQ(text(home, "lblDataInProgram"), " 3 data points");
@@ -168,11 +192,11 @@ TEST_F(DataScreen, ErrorsOfTheCurrentModeCannotBeEditedButValuesCan) {
     typeIn(data, {"1,10", "2,20", "3,30", "*"});
     scripted.dialogs.clearTranscript();
 
-    data.editCell(0, 2);
+    doubleClick(data, 0, 2);
     EXPECT_EQ(texts(), QStringList{"Y Error can't be edited in current error mode"});
 
     scripted.dialogs.type("abc").type("50");
-    data.editCell(1, 1);
+    doubleClick(data, 1, 1);
     const std::vector<DialogRecord>& shown = scripted.dialogs.transcript();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[1].text, "Please edit point.");
@@ -185,7 +209,7 @@ TEST_F(DataScreen, ErrorsOfTheCurrentModeCannotBeEditedButValuesCan) {
     EXPECT_EQ(cell(data, 1, 1), FormatCell(50.0f));
 
     scripted.dialogs.clearTranscript();
-    data.editCell(5, 0);
+    doubleClick(data, 5, 0);
     EXPECT_TRUE(scripted.dialogs.transcript().empty()) << "rows below the data do nothing";
 }
 
@@ -196,7 +220,7 @@ TEST_F(DataScreen, DeletingRowsKeepsEachXErrorWithItsPoint) {
     answerModal("optErrorMode_2", "cmdOK");
     click(home, "cmdXMode");
     click(home, "cmdEnterData");
-    FrmData& data = *app->loadedAs<FrmData>(ScreenId::Data);
+    FrmData& data = dataScreen();
     QByteArray file = "Ada Byron    Pendulum\r\n";
     for (int i = 1; i <= 10; ++i) file += QByteArray::number(i) + " " + QByteArray::number(i / 10.0) + " " +
                                           QByteArray::number(10 * i) + " " + QByteArray::number(i) + "\r\n";
@@ -310,7 +334,7 @@ TEST_F(DataScreen, IndividualModeWithoutErrorsAsksForThemWhenTheScreenOpens) {
     FrmData& data = openDataScreen(Edition::NonLinear);
     readFile(data, "1 2\r\n2 4\r\n3 6\r\n");
     click(data, "cmdContinue");
-    FrmHome& home = *app->loadedAs<FrmHome>(ScreenId::Home);
+    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
     chooseYMode(home, "optErrorMode_2");
     EXPECT_EQ(lastText(), "You will need to enter your Y Errors on the Data Screen");
     click(home, "cmdEnterData");
@@ -333,7 +357,7 @@ TEST_F(DataScreen, SaveWritesTheFileAndNamesTheScreenAfterIt) {
     EXPECT_TRUE(file.readAll().startsWith("Ada Byron    Pendulum\r\n"));
 
     click(data, "cmdContinue");
-    EXPECT_EQ(text(*app->loadedAs<FrmHome>(ScreenId::Home), "lblSaveData"), "Data in program saved");
+    EXPECT_EQ(text(*screens().loadedAs<FrmHome>(ScreenId::Home), "lblSaveData"), "Data in program saved");
 }
 
 TEST_F(DataScreen, WindowMenuLeadsOnlyToScreensOfThisBuild) {
@@ -345,7 +369,7 @@ TEST_F(DataScreen, WindowMenuLeadsOnlyToScreensOfThisBuild) {
     EXPECT_FALSE(app->session().Advanced);
     EXPECT_FALSE(child<QAction>(data, "mnuWinPGPlot")->isVisible());
     trigger(data, "mnuWinHome");
-    EXPECT_TRUE(app->loaded(ScreenId::Home)->isVisible());
+    EXPECT_TRUE(screens().loaded(ScreenId::Home)->isVisible());
     EXPECT_FALSE(data.isVisible());
 }
 
@@ -404,7 +428,7 @@ TEST_F(DataScreen, EveryScreenNamesAndSavesTheDataInTheProgram) {
     const QString fall = writeFile("fall.dat", "0.1 0.05\r\n0.2 0.2\r\n0.3 0.44\r\n");
     openFile(data, decay);
     click(data, "cmdContinue");
-    FrmHome& home = *app->loadedAs<FrmHome>(ScreenId::Home);
+    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
     EXPECT_EQ(home.windowTitle(), "Quorvex -- Home Screen [" + decay + "] ");
 
     click(home, "cmdEnterData");
@@ -424,7 +448,7 @@ TEST_F(DataScreen, EveryScreenNamesAndSavesTheDataInTheProgram) {
               "Save changes in Data file \r\n" + fall + " before quitting?");
     EXPECT_EQ(scripted.dialogs.transcript()[1].defaultText, fall)
         << "the save offers the file the data came from";
-    EXPECT_TRUE(app->hasEnded());
+    EXPECT_TRUE(screens().hasEnded());
     QFile kept(decay);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), decayContents);
@@ -434,7 +458,7 @@ TEST_F(DataScreen, SavingFromTheHomeScreenRenamesTheDataOnTheDataScreen) {
     FrmData& data = openDataScreen(Edition::Linear);
     typeIn(data, {"1,1", "2,2", "3,3", "*"});
     click(data, "cmdContinue");
-    FrmHome& home = *app->loadedAs<FrmHome>(ScreenId::Home);
+    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
     const QString path = folder.filePath("typed.dat");
     scripted.dialogs.chooseFile(path);
     click(home, "cmdSaveData");

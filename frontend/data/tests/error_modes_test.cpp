@@ -39,12 +39,13 @@ protected:
 
     Session session;
     DataStore store;
+    DataSet dataSet{session, store};
     ScriptedDialogs dialogs;
 };
 
 TEST_F(ErrorModes, OkWithoutAChoiceIsRefusedAndStoresNothing) {
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, NoOptionChosen), ModeOkOutcome::StayOpen);
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, NoOptionChosen), ModeOkOutcome::StayOpen);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, NoOptionChosen), ModeOkOutcome::StayOpen);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, NoOptionChosen), ModeOkOutcome::StayOpen);
     EXPECT_EQ(dialogs.texts(), (QStringList{NoChoice, NoChoice}));
     EXPECT_EQ(dialogs.transcript()[0].title, "Tessaly");
     EXPECT_FALSE(session.YModeSet || session.XModeSet);
@@ -55,7 +56,7 @@ TEST_F(ErrorModes, OkWithoutAChoiceIsRefusedAndStoresNothing) {
 TEST_F(ErrorModes, APercentageOfFiveIsStoredAsAFractionAndGivesSignedSigmas) {
     putPoints();
     dialogs.type("5");
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 0), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 0), ModeOkOutcome::Accepted);
     ASSERT_EQ(dialogs.transcript().size(), 1u);
     EXPECT_EQ(dialogs.transcript()[0].text, " Please enter Y error in percent:");
     EXPECT_EQ(dialogs.transcript()[0].title, "% Error");
@@ -69,7 +70,7 @@ TEST_F(ErrorModes, APercentageOfFiveIsStoredAsAFractionAndGivesSignedSigmas) {
 
 TEST_F(ErrorModes, BadAnswersAreRefusedAndAskedAgain) {
     dialogs.type("0").type("abc").type("-1").type(" 0.25 ");
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 1), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 1), ModeOkOutcome::Accepted);
     const QString negative = "Data Entry Error, Y error cannot be zero or negative.  Please try again.";
     const QString prompt = " Please enter constant Y error:";
     EXPECT_EQ(dialogs.texts(), (QStringList{prompt, negative, prompt, "Data Entry Error, Please try again", prompt,
@@ -81,8 +82,8 @@ TEST_F(ErrorModes, BadAnswersAreRefusedAndAskedAgain) {
 
 TEST_F(ErrorModes, AnEmptyOrCancelledValueUnselectsTheOption) {
     dialogs.type("   ").cancelInput();
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 0), ModeOkOutcome::Unselected);
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, 1), ModeOkOutcome::Unselected);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 0), ModeOkOutcome::Unselected);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, 1), ModeOkOutcome::Unselected);
     EXPECT_FALSE(session.YModeSet || session.XModeSet);
     EXPECT_EQ(store.YErrorKind, YKindNotSet);
     EXPECT_EQ(store.XErrorMode, XModeNotSet);
@@ -91,35 +92,35 @@ TEST_F(ErrorModes, AnEmptyOrCancelledValueUnselectsTheOption) {
 
 TEST_F(ErrorModes, SquareRootAndNoneNeedNoQuestionAndNoneIsRefusedWithXErrors) {
     putPoints();
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 3), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 3), ModeOkOutcome::Accepted);
     EXPECT_EQ(store.YErrorKind, YKindSquareRoot);
     EXPECT_EQ(firstThree(store.YSigma), (Floats{std::sqrt(10.0f), std::sqrt(20.0f), 2.0f}));
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 4), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 4), ModeOkOutcome::Accepted);
     EXPECT_EQ(store.YErrorKind, YKindNone);
     EXPECT_EQ(firstThree(store.YSigma), (Floats{1, 1, 1}));
     EXPECT_TRUE(dialogs.transcript().empty());
 
     session.XErrorsAllowed = true;
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 4), ModeOkOutcome::StayOpen);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 4), ModeOkOutcome::StayOpen);
     EXPECT_EQ(dialogs.texts(), QStringList{"This error mode (errors autoscaled to reduced chi-squared = 1) is not "
                                            "allowed when using X errors.  Please make another choice."});
 }
 
 TEST_F(ErrorModes, IndividualErrorsAreCopiedWhenEnteredElseTheOldSigmasStay) {
     putPoints();
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 2), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 2), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{"You will need to enter your Y Errors on the Data Screen"});
     EXPECT_EQ(firstThree(store.YSigma), (Floats{9, 9, 9}));
     EXPECT_EQ(store.YErrorSub, YSubIndividual);
 
     putPoints({0.1f, 0.2f, 0.3f}, {1, 2, 3});
     dialogs.clearTranscript();
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 2), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 2), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{"Please check your Y Errors on the Data Screen"});
     EXPECT_EQ(firstThree(store.YSigma), (Floats{0.1f, 0.2f, 0.3f}));
 
     dialogs.clearTranscript();
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, 2), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, 2), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{"Please check your X Errors on the Data Screen"});
     EXPECT_EQ(firstThree(store.XSigma), (Floats{1, 2, 3}));
     EXPECT_EQ(store.XErrorMode, XModeIndividual);
@@ -129,7 +130,7 @@ TEST_F(ErrorModes, XModesAskAndComputeFromTheXValues) {
     putPoints({}, {});
     session.XErrorsAllowed = true;
     dialogs.type("0").type("10");
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, 0), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, 0), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.texts(), (QStringList{" Please enter X error in percent:",
                                             "Data Entry Error, X error cannot be zero or negative.  Please try again.",
                                             " Please enter X error in percent:"}));
@@ -139,19 +140,19 @@ TEST_F(ErrorModes, XModesAskAndComputeFromTheXValues) {
     EXPECT_TRUE(session.XModeSet && store.XModeByDialog);
 
     dialogs.clearTranscript();
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, 2), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, 2), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.texts(), QStringList{"You will need to enter your X Errors on the Data Screen"});
     EXPECT_EQ(firstThree(store.XSigma), (Floats{0.1f, 0.2f, 0.3f})); // nothing stored
 
     dialogs.type("0.5");
-    EXPECT_EQ(AcceptXMode(session, store, dialogs, 1), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptXMode(dataSet, dialogs, 1), ModeOkOutcome::Accepted);
     EXPECT_EQ(dialogs.transcript().back().title, "Constant Error");
     EXPECT_EQ(firstThree(store.XSigma), (Floats{0.5f, 0.5f, 0.5f}));
 }
 
 TEST_F(ErrorModes, WithoutDataOnlyTheModeIsStored) {
     dialogs.type("2");
-    EXPECT_EQ(AcceptYMode(session, store, dialogs, 0), ModeOkOutcome::Accepted);
+    EXPECT_EQ(AcceptYMode(dataSet, dialogs, 0), ModeOkOutcome::Accepted);
     EXPECT_EQ(store.YErrorValue, 0.02f);
     EXPECT_TRUE(store.YSigma.empty());
     EXPECT_EQ(dialogs.transcript().size(), 1u);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace frontend {
 namespace {
@@ -17,20 +18,29 @@ using testing::RecordingEngines;
 
 class FitDriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dialogs.setProductWord(QStringLiteral("Quorvex"));
-        driver.setPage(LetterPage());
-        driver.setToday([] { return QDate(2026, 3, 9); });
-    }
+    // The session of the edition with the worked example in it, and the edition's fit driver().
     void setUpWorkedExample(Edition edition) {
         testing::SetUpWorkedExample(session, store, edition);
-        dialogs.setProductWord(EditionWord(edition));
+        makeDriver(edition);
     }
-    QStringList reportText() const { return driver.report().document.plainText(); }
+    // The same with n points on a straight line.
+    void setUpLine(Edition edition, int n) {
+        testing::SetUpLine(session, store, edition, n);
+        makeDriver(edition);
+    }
+    void makeDriver(Edition edition) {
+        dialogs.setProductWord(EditionWord(edition));
+        fitDriver.emplace(edition, dataSet, dialogs, engines);
+        fitDriver->setPage(LetterPage());
+        fitDriver->setToday([] { return QDate(2026, 3, 9); });
+    }
+    FitDriver& driver() { return *fitDriver; }
+    const FitDriver& driver() const { return *fitDriver; }
+    QStringList reportText() const { return driver().report().document.plainText(); }
     bool reportHas(const QString& line) const { return reportText().contains(line); }
     // The index of the page on which a paragraph starting with `start` is laid out, or -1.
     int pageOf(const QString& start) const {
-        const auto& pages = driver.report().layout.pages();
+        const auto& pages = driver().report().layout.pages();
         for (std::size_t p = 0; p < pages.size(); ++p)
             for (const auto& text : pages[p].texts)
                 if (text.text.startsWith(start)) return static_cast<int>(p);
@@ -39,9 +49,10 @@ protected:
 
     Session session;
     DataStore store;
+    DataSet dataSet{session, store};
     ScriptedDialogs dialogs;
     RecordingEngines engines;
-    FitDriver driver{session, store, dialogs, engines};
+    std::optional<FitDriver> fitDriver;
 };
 
 
@@ -49,8 +60,8 @@ class WorkedExample : public FitDriverTest, public ::testing::WithParamInterface
 
 TEST_P(WorkedExample, ReportsTheFitInEitherEdition) {
     setUpWorkedExample(GetParam());
-    ASSERT_EQ(driver.activate().sendHome, false);
-    ASSERT_TRUE(driver.run());
+    ASSERT_EQ(driver().activate().sendHome, false);
+    ASSERT_TRUE(driver().run());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(reportHas(QStringLiteral("Reduced chi-square =  0.05")));
     EXPECT_TRUE(reportHas(QStringLiteral("A = | 5.007  |\u00B1| 0.019| 4.00  ")));
@@ -65,7 +76,7 @@ TEST_P(WorkedExample, ReportsTheFitInEitherEdition) {
     EXPECT_TRUE(reportHas(
         QStringLiteral("Since the reduced chi-squared value is not close to 1, the PARAMETER ERRORS CANNOT BE TRUSTED")));
     EXPECT_EQ(reportHas(QStringLiteral("Number of Iterations =  4     flamda =  0.01")), GetParam() == Edition::NonLinear);
-    EXPECT_EQ(driver.report().pageCount(), 1);
+    EXPECT_EQ(driver().report().pageCount(), 1);
 
     EXPECT_TRUE(session.FitDone);
     EXPECT_NEAR(store.ReducedChiSquare, 0.0539, 0.001);
@@ -73,13 +84,16 @@ TEST_P(WorkedExample, ReportsTheFitInEitherEdition) {
     EXPECT_NEAR(store.FitParams[1], -0.3003, 0.0001);
     EXPECT_GT(store.FitParamErrors[1], 0.0f);
     EXPECT_EQ(engines.engineNames(), QStringList{GetParam() == Edition::NonLinear ? "lsnonw" : "lslinw"});
+    // The residuals the report and the export show: Y minus calculated Y.
+    const FitResult& result = driver().state().result;
+    EXPECT_EQ(result.residuals[6], store.Y[6] - result.yCalc[6]);
 }
 
 TEST_P(WorkedExample, AdvancedStyleShowsTheProbability) {
     setUpWorkedExample(GetParam());
     session.Advanced = true;
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     EXPECT_TRUE(reportHas(QStringLiteral("Probability of exceeding chi-square =  1.00")));
 }
 
@@ -89,8 +103,8 @@ TEST_P(WorkedExample, WithoutErrorsReportsTheVarianceAndScalesTheYErrors) {
     store.YErrorKind = YKindNone;
     store.YErrorSub = 0;
     std::fill(store.YSigma.begin(), store.YSigma.begin() + 7, 1.0f);
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     const QString text = reportText().join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Variance = ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Reduced chi-square = ")));
@@ -99,8 +113,8 @@ TEST_P(WorkedExample, WithoutErrorsReportsTheVarianceAndScalesTheYErrors) {
     EXPECT_TRUE(text.contains(QStringLiteral("USE THIS TECHNIQUE WITH GREAT CAUTION!!")));         // commentary 5
     EXPECT_TRUE(text.contains(QStringLiteral("are therefore of UNCERTAIN reliability!")));        // commentary 6
     EXPECT_TRUE(text.contains(QStringLiteral("No Error entered; constant Y error scaled to reduced chi-squared = 1")));
-    const float variance = driver.state().chiSquare;
-    EXPECT_FLOAT_EQ(driver.state().reportedYSigma[0], std::sqrt(variance));
+    const float variance = driver().state().result.chiSquare;
+    EXPECT_FLOAT_EQ(driver().state().result.reportedYSigma[0], std::sqrt(variance));
     EXPECT_EQ(store.YSigma[0], 1.0f); // the store keeps the errors as they were
 }
 
@@ -110,24 +124,24 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, WorkedExample, ::testing::Values(Edition:
 TEST_F(FitDriverTest, SummaryFollowsTwentyFivePointsOnTheirPageButNotTwentySix) {
     for (int n : {25, 26}) {
         SCOPED_TRACE(n);
-        testing::SetUpLine(session, store, Edition::NonLinear, n);
-        driver.activate();
-        ASSERT_TRUE(driver.run());
+        setUpLine(Edition::NonLinear, n);
+        driver().activate();
+        ASSERT_TRUE(driver().run());
         EXPECT_EQ(pageOf(QStringLiteral("ANALYSIS OF DATA")), n == 25 ? 0 : 1);
-        EXPECT_EQ(driver.report().pageCount(), n == 25 ? 1 : 2);
+        EXPECT_EQ(driver().report().pageCount(), n == 25 ? 1 : 2);
     }
 }
 
 TEST_F(FitDriverTest, SummaryThatWouldBreakIsBuiltAgainOnAFreshPage) {
-    testing::SetUpLine(session, store, Edition::NonLinear, 25);
+    setUpLine(Edition::NonLinear, 25);
     // A long experiment name lengthens the commentary so that the summary no longer fits below the table;
     // the engine is made to report the iteration limit, whose message then shows once per pass.
     session.Experiment = QString(QStringLiteral("long experiment name ")).repeated(40);
     engines.afterCall = [](testing::EngineResults& r) { *r.niter = 101; };
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     EXPECT_EQ(pageOf(QStringLiteral("ANALYSIS OF DATA")), 1);
-    const auto& pages = driver.report().layout.pages();
+    const auto& pages = driver().report().layout.pages();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(pages[1].texts.front().text.isEmpty() || pages[1].texts.front().text.startsWith(u'M'));
     EXPECT_EQ(dialogs.texts(), (QStringList{IterationLimitMessage, IterationLimitMessage}));
@@ -135,12 +149,12 @@ TEST_F(FitDriverTest, SummaryThatWouldBreakIsBuiltAgainOnAFreshPage) {
 
 TEST_F(FitDriverTest, MoreThanAHundredPointsChooseTheSummaryOnEveryActivation) {
     for (int n : {100, 101}) {
-        testing::SetUpLine(session, store, Edition::Linear, n);
-        driver.state().fullReport = n == 101; // the user's last choice is overridden
-        driver.activate();
-        EXPECT_EQ(driver.reportMode(), n == 100 ? FullReport : SummaryReport) << n;
+        setUpLine(Edition::Linear, n);
+        driver().state().options.fullReport = n == 101; // the user's last choice is overridden
+        driver().activate();
+        EXPECT_EQ(driver().reportMode(), n == 100 ? FullReport : SummaryReport) << n;
     }
-    ASSERT_TRUE(driver.run());
+    ASSERT_TRUE(driver().run());
     EXPECT_FALSE(reportText().join(u'\n').contains(QStringLiteral("Yexp - Ycalc")));
     EXPECT_TRUE(reportHas(QStringLiteral(" 101 data points       2 free parameters")));
 }
@@ -157,12 +171,12 @@ TEST_F(FitDriverTest, IterationLimitContinuesFromTheFittedValuesButHeldParameter
             r.a[1] = -0.25f; // a held parameter that came back changed must not be carried on
         }
     };
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     EXPECT_EQ(dialogs.texts(), QStringList{IterationLimitMessage});
-    EXPECT_EQ(driver.state().attempts, 2);
-    const float fittedA = driver.state().params[0];
-    ASSERT_TRUE(driver.run());
+    EXPECT_EQ(driver().state().attempts, 2);
+    const float fittedA = driver().state().result.params[0];
+    ASSERT_TRUE(driver().run());
     ASSERT_EQ(engines.calls.size(), 2u);
     EXPECT_EQ(engines.calls[0].a[0], 4.0f);
     EXPECT_EQ(engines.calls[1].a[0], fittedA);
@@ -171,8 +185,8 @@ TEST_F(FitDriverTest, IterationLimitContinuesFromTheFittedValuesButHeldParameter
     EXPECT_EQ(engines.calls[1].ia[1], 0);
     EXPECT_TRUE(reportHas(QStringLiteral(" 7 data points       1 free parameters")));
     // A new activation starts from the estimates again.
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     EXPECT_EQ(engines.calls[2].a[0], 4.0f);
 }
 
@@ -180,20 +194,20 @@ TEST_F(FitDriverTest, IterationLimitContinuesFromTheFittedValuesButHeldParameter
 // values are the estimates.
 TEST_F(FitDriverTest, RunThatNeverLeavesItsEstimatesSaysSo) {
     setUpWorkedExample(Edition::NonLinear);
-    ASSERT_FALSE(driver.activate().sendHome);
-    ASSERT_TRUE(driver.run());
+    ASSERT_FALSE(driver().activate().sendHome);
+    ASSERT_TRUE(driver().run());
     EXPECT_FALSE(reportHas(StayedAtEstimatesNote));
     store.InitialParams = store.FitParams;
-    ASSERT_FALSE(driver.activate().sendHome);
-    ASSERT_TRUE(driver.run());
+    ASSERT_FALSE(driver().activate().sendHome);
+    ASSERT_TRUE(driver().run());
     EXPECT_TRUE(reportHas(StayedAtEstimatesNote));
     EXPECT_TRUE(reportHas(QStringLiteral("A = | 5.007  |\u00B1| 0.019| 5.007  ")));
 }
 
 TEST_F(FitDriverTest, CallsLsnonwWithItsArgumentsAsTheLibraryTakesThem) {
     setUpWorkedExample(Edition::NonLinear);
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     const testing::EngineCall& call = engines.calls.at(0);
     EXPECT_EQ(call.npts, 7);
     EXPECT_EQ(call.kind, YKindGiven);
@@ -206,14 +220,14 @@ TEST_F(FitDriverTest, CallsLsnonwWithItsArgumentsAsTheLibraryTakesThem) {
 
 TEST_F(FitDriverTest, EngineFailureShowsChiSquareAndTheEngineMessageAndKeepsTheOldFit) {
     setUpWorkedExample(Edition::NonLinear);
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     const QStringList oldReport = reportText();
     const float oldChi = store.ReducedChiSquare;
     // Two points for two parameters: no degrees of freedom.
     store.PointCount = 2;
-    driver.activate();
-    EXPECT_FALSE(driver.run());
+    driver().activate();
+    EXPECT_FALSE(driver().run());
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("chisq:  -1\r\nToo few data points: there must be more data "
                                          "points than fitted parameters.")});
@@ -224,8 +238,8 @@ TEST_F(FitDriverTest, EngineFailureShowsChiSquareAndTheEngineMessageAndKeepsTheO
 
 TEST_F(FitDriverTest, ModelThatDividesByZeroKeepsTheOldFit) {
     setUpWorkedExample(Edition::NonLinear);
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     const QStringList oldReport = reportText();
     const Params oldParams = store.FitParams;
     const float oldChi = store.ReducedChiSquare;
@@ -234,8 +248,8 @@ TEST_F(FitDriverTest, ModelThatDividesByZeroKeepsTheOldFit) {
     store.ParamCount = 4;
     store.VaryFlags = {1, 1, 1, 1};
     store.InitialParams = {1, 1, 0, 0};
-    driver.activate();
-    EXPECT_FALSE(driver.run());
+    driver().activate();
+    EXPECT_FALSE(driver().run());
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Error 11 -- Division by zero   \r\nFloating Point")));
     EXPECT_EQ(reportText(), oldReport);
@@ -257,8 +271,8 @@ class NonFiniteResults : public FitDriverTest, public ::testing::WithParamInterf
 TEST_P(NonFiniteResults, AreReportedAsArithmeticErrorsAndNeverStored) {
     const NonFiniteCase& c = GetParam();
     setUpWorkedExample(c.edition);
-    driver.activate();
-    ASSERT_TRUE(driver.run());
+    driver().activate();
+    ASSERT_TRUE(driver().run());
     const QStringList oldReport = reportText();
     const Params oldParams = store.FitParams;
     engines.afterCall = [&c](testing::EngineResults& r) {
@@ -269,7 +283,7 @@ TEST_P(NonFiniteResults, AreReportedAsArithmeticErrorsAndNeverStored) {
             r.yfit[3] = std::numeric_limits<float>::infinity();
         }
     };
-    EXPECT_FALSE(driver.run());
+    EXPECT_FALSE(driver().run());
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromLatin1(c.expectedStart))) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(store.FitParams, oldParams);
@@ -308,15 +322,15 @@ TEST_P(LinearActivationChecks, ShowEveryFailedCheckInOrderAndSendTheUserHome) {
     std::copy(c.x.begin(), c.x.end(), store.X.begin());
     std::copy(c.y.begin(), c.y.end(), store.Y.begin());
     std::copy(c.sigma.begin(), c.sigma.end(), store.YSigma.begin());
-    driver.state().attempts = 5;
-    const Activation activation = driver.activate();
+    driver().state().attempts = 5;
+    const Activation activation = driver().activate();
     EXPECT_EQ(activation.sendHome, !c.messages.empty());
     EXPECT_FALSE(activation.stopped);
     const QStringList shown = dialogs.texts();
     ASSERT_EQ(shown.size(), static_cast<qsizetype>(c.messages.size())) << shown.join(u'\n').toStdString();
     for (std::size_t i = 0; i < c.messages.size(); ++i)
         EXPECT_TRUE(shown[static_cast<qsizetype>(i)].startsWith(c.messages[i])) << shown[static_cast<qsizetype>(i)].toStdString();
-    EXPECT_EQ(driver.state().attempts, 1); // the later steps ran all the same
+    EXPECT_EQ(driver().state().attempts, 1); // the later steps ran all the same
 }
 
 const QString ZeroSigma = QStringLiteral("At least one Yerror value is set to zero.");
@@ -337,14 +351,14 @@ TEST_F(FitDriverTest, LogXFlagWithoutMessageStillSendsHome) {
     setUpWorkedExample(Edition::Linear);
     store.FunctionNumber = 7; // natural log: x <= 0 is flagged, but no message belongs to it
     store.X[0] = 0;
-    EXPECT_TRUE(driver.activate().sendHome);
+    EXPECT_TRUE(driver().activate().sendHome);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(FitDriverTest, MissingIndividualErrorsStopTheActivation) {
     setUpWorkedExample(Edition::Linear);
     store.YErrorSub = YSubIndividual;
-    Activation a = driver.activate();
+    Activation a = driver().activate();
     EXPECT_TRUE(a.stopped && a.sendHome);
     ASSERT_EQ(dialogs.transcript().size(), 1u);
     EXPECT_EQ(dialogs.transcript()[0].title, QStringLiteral("Y errors not in program"));
@@ -354,13 +368,13 @@ TEST_F(FitDriverTest, MissingIndividualErrorsStopTheActivation) {
     store.YErrorSub = YSubConstant;
     session.XErrorsAllowed = true;
     store.XErrorMode = XModeIndividual;
-    a = driver.activate();
+    a = driver().activate();
     EXPECT_TRUE(a.stopped);
     EXPECT_EQ(dialogs.transcript().at(0).title, QStringLiteral("X errors not in program"));
 
     dialogs.clearTranscript();
     store.FunctionNumber = 5;
-    a = driver.activate();
+    a = driver().activate();
     EXPECT_TRUE(a.stopped);
     EXPECT_EQ(dialogs.texts(), QStringList{"Tessaly cannot do fits using X Errors with this function.  Please choose "
                                            "a different fitting function."});

@@ -6,6 +6,8 @@
 #include "fit/engines.h"
 #include "session/session.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -29,50 +31,11 @@ struct EngineResults {
     float* yfit;
 };
 
-class RecordingEngines final : public LibraryEngines {
+// The engine libraries, with every call recorded as the library took it.
+class RecordingEngines final : public FitEngines {
 public:
     std::vector<EngineCall> calls;
     std::function<void(EngineResults&)> afterCall; // runs after every fit call
-
-    void lsnonw(const float* x, const float* y, const float* sigy, const std::int16_t* npts,
-                const std::int16_t* wtflag, std::int16_t* nparm, const std::int16_t* nhold, float* a, float* siga,
-                const std::int16_t* ia, const std::int16_t* funcnum, float* chisq, float* prob, float* flamda,
-                std::int16_t* niter, float* yfit, const std::int16_t* spare, const std::int16_t* np) override {
-        calls.push_back({QStringLiteral("lsnonw"), {a, a + *np}, {ia, ia + *np}, *npts, *nparm, *nhold, *funcnum,
-                         *wtflag, *spare, *np, {}, 0});
-        LibraryEngines::lsnonw(x, y, sigy, npts, wtflag, nparm, nhold, a, siga, ia, funcnum, chisq, prob, flamda,
-                               niter, yfit, spare, np);
-        finish({a, siga, chisq, niter, yfit});
-    }
-    void lslinw(const float* x, const float* y, const float* sigy, const std::int16_t* npts,
-                const std::int16_t* ykind, const std::int16_t* nparm, const std::int16_t* nhold, float* a, float* siga,
-                const std::int16_t* ia, const std::int16_t* funcnum, float* chisq, float* prob, float* yfit,
-                const std::int16_t* length, const std::int16_t* np, const float* sigx,
-                const std::int16_t* nsigx) override {
-        calls.push_back({QStringLiteral("lslinw"), {a, a + *np}, {ia, ia + *np}, *npts, *nparm, *nhold, *funcnum,
-                         *ykind, *length, *np, {sigx, sigx + *nsigx}, *nsigx});
-        LibraryEngines::lslinw(x, y, sigy, npts, ykind, nparm, nhold, a, siga, ia, funcnum, chisq, prob, yfit, length,
-                               np, sigx, nsigx);
-        finish({a, siga, chisq, nullptr, yfit});
-    }
-    void joliette(const float* x, const float* y, const float* sigx, const float* sigy, const std::int16_t* npts,
-                  const std::int16_t* nparm, float* a, float* siga, const std::int16_t* funcnum, float* chisq,
-                  float* prob, float* yfit, const std::int16_t* length, const std::int16_t* np) override {
-        calls.push_back({QStringLiteral("joliette"), {a, a + *np}, {}, *npts, *nparm, 0, *funcnum, 0, *length, *np,
-                         {sigx, sigx + *npts}, 0});
-        LibraryEngines::joliette(x, y, sigx, sigy, npts, nparm, a, siga, funcnum, chisq, prob, yfit, length, np);
-        finish({a, siga, chisq, nullptr, yfit});
-    }
-    void lybanon(const float* x, const float* y, const float* sigx, const float* sigy, const std::int16_t* npts,
-                 const std::int16_t* ykind, const std::int16_t* nparm, const std::int16_t* nhold,
-                 const std::int16_t* funcnum, const std::int16_t* ia, const std::int16_t* length,
-                 const std::int16_t* np, float* yfit, float* a, float* siga, float* chisq, float* prob) override {
-        calls.push_back({QStringLiteral("lybanon"), {a, a + *np}, {ia, ia + *np}, *npts, *nparm, *nhold, *funcnum,
-                         *ykind, *length, *np, {sigx, sigx + *npts}, 0});
-        LibraryEngines::lybanon(x, y, sigx, sigy, npts, ykind, nparm, nhold, funcnum, ia, length, np, yfit, a, siga,
-                                chisq, prob);
-        finish({a, siga, chisq, nullptr, yfit});
-    }
 
     QStringList engineNames() const {
         QStringList names;
@@ -80,9 +43,28 @@ public:
         return names;
     }
 
-private:
-    void finish(EngineResults results) {
-        if (afterCall) afterCall(results);
+protected:
+    void callLibrary(LibraryCall& c) override {
+        const bool joliette = c.engine == FitEngine::Joliette;
+        std::vector<float> sigx;
+        if (c.engine == FitEngine::Lslinw) sigx.assign(c.sigx, c.sigx + c.nsigx);
+        else if (c.engine != FitEngine::Lsnonw) sigx.assign(c.sigx, c.sigx + c.npts);
+        calls.push_back({QString::fromLatin1(EngineName(c.engine)),
+                         {c.a, c.a + c.np},
+                         joliette ? std::vector<std::int16_t>{} : std::vector<std::int16_t>(c.ia, c.ia + c.np),
+                         c.npts,
+                         c.nparm,
+                         joliette ? std::int16_t(0) : c.nhold,
+                         c.funcnum,
+                         joliette ? std::int16_t(0) : c.kind,
+                         c.length,
+                         c.np,
+                         sigx,
+                         c.engine == FitEngine::Lslinw ? c.nsigx : std::int16_t(0)});
+        FitEngines::callLibrary(c);
+        if (!afterCall) return;
+        EngineResults results{c.a, c.siga, &c.chisq, c.engine == FitEngine::Lsnonw ? &c.niter : nullptr, c.yfit};
+        afterCall(results);
     }
 };
 

@@ -25,8 +25,8 @@ protected:
 
     FrmHome& atHome(Edition edition) {
         FrmHome& home = startAtHome(edition, QStringLiteral("Ada Lovelace"), QStringLiteral("Radioactive decay"));
-        app->registerScreen(ScreenId::Fit, [this](Application& a) {
-            auto* screen = new FrmFit(a, engines);
+        screens().registerScreen(ScreenId::Fit, [this] {
+            auto* screen = new FrmFit(app->context(), app->session(), app->dataSet(), engines);
             screen->driver().setPage(LetterPage());
             return screen;
         });
@@ -36,20 +36,20 @@ protected:
     FrmHome& withWorkedExample(Edition edition) {
         FrmHome& home = atHome(edition);
         testing::LoadWorkedExample(session(), store());
-        home.activate();
+        screens().showScreen(ScreenId::Home);
         return home;
     }
     // The fit button of the home screen.
     FrmFit& fitScreen(FrmHome& home) {
-        home.activate();
+        screens().showScreen(ScreenId::Home);
         click(home, "cmdFit");
-        FrmFit* screen = app->loadedAs<FrmFit>(ScreenId::Fit);
+        FrmFit* screen = screens().loadedAs<FrmFit>(ScreenId::Fit);
         if (!screen) throw std::runtime_error("no fit screen");
         return *screen;
     }
     // The fitting function dialog of the running edition.
     std::unique_ptr<FrmFitFn> functionDialog() {
-        auto dialog = std::make_unique<FrmFitFn>(*app);
+        auto dialog = std::make_unique<FrmFitFn>(app->context(), app->session(), app->dataSet());
         dialog->show();
         return dialog;
     }
@@ -292,8 +292,8 @@ TEST_F(FitScreens, PageCommandsFollowTheReport) {
     trigger(screen, "mnuNextPage");
     EXPECT_EQ(view.currentPage(), view.pageCount());
     // A change elsewhere clears FitDone: the next activation shows an empty report again.
-    session().FitDone = false;
-    screen.activate();
+    app->dataSet().invalidateFit();
+    screens().showScreen(ScreenId::Fit);
     EXPECT_FALSE(enabled(screen, "mnuNextPage"));
     EXPECT_TRUE(screen.driver().report().document.isEmpty());
 }
@@ -307,7 +307,7 @@ TEST_F(FitScreens, FailedChecksSendTheUserHomeAndExitClearsTheFit) {
     EXPECT_EQ(texts().size(), 1);
 
     store().YSigma[2] = 0.05f;
-    app->showScreen(ScreenId::Fit, &home);
+    screens().showScreen(ScreenId::Fit, &home);
     QTest::keyClick(&screen, Qt::Key_F5);
     EXPECT_TRUE(session().FitDone);
     trigger(screen, "mnuExit");
@@ -323,7 +323,7 @@ TEST_F(FitScreens, MoreThanAHundredPointsCheckTheSummaryOnActivation) {
     EXPECT_TRUE(checked(screen, "mnuOptShowSum"));
     EXPECT_FALSE(checked(screen, "mnuOptShowFull"));
     trigger(screen, "mnuOptShowFull");
-    screen.activate();
+    screens().showScreen(ScreenId::Fit);
     EXPECT_TRUE(checked(screen, "mnuOptShowSum"));
 }
 
@@ -481,7 +481,7 @@ TEST_F(FitScreens, TessalyShowsWhichFitRanInTheRunMenuAndTheReport) {
     trigger(screen, "mnuOptShowSum");
     store().FunctionNumber = 1;
     store().ParamCount = 2;
-    app->showScreen(ScreenId::Fit, &home);
+    screens().showScreen(ScreenId::Fit, &home);
     trigger(screen, "mnuGo");
     EXPECT_EQ(summaryLine(), "Fit using both X and Y Errors.") << "the summary report says it too";
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();

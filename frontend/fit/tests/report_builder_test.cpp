@@ -1,6 +1,5 @@
 #include "fit/report_builder.h"
 
-#include "platform/scripted_services.h"
 
 #include <gtest/gtest.h>
 #include <qstring_printer.h>
@@ -8,38 +7,36 @@
 namespace frontend {
 namespace {
 
-// A report built from a working state set by hand: what the report says for given results.
+// A report built from a fit's input and result set by hand: what the report says for given results.
 class ReportBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session.Edition = QStringLiteral("NON");
-        session.Names = QStringLiteral("N");
-        session.Experiment = QStringLiteral("E");
-        s.pointCount = s.capacity = 3;
-        s.x = {1, 2, 3};
-        s.y = {2, 4, 6};
-        s.ySigma = s.reportedYSigma = {0.1f, 0.1f, 0.1f};
-        s.yCalc = {2.1f, 3.9f, 6.0f};
-        s.yKind = YKindGiven;
-        s.ySub = YSubPercentage;
-        s.yValue = 0.05f;
-        s.functionNumber = 1;
-        s.paramCount = 2;
-        s.params = {1.0f, 0.5f};
-        s.paramErrors = {0.25f, 0.001f};
-        s.initialParams = {-2.0f, 150.0f};
-        s.chiSquare = 1;
+        context.edition = Edition::NonLinear;
+        context.names = QStringLiteral("N");
+        context.experiment = QStringLiteral("E");
+        context.page = LetterPage();
+        context.today = QDate(2026, 1, 2);
+        in.pointCount = in.capacity = 3;
+        in.x = {1, 2, 3};
+        in.y = {2, 4, 6};
+        in.ySigma = r.reportedYSigma = {0.1f, 0.1f, 0.1f};
+        r.yCalc = {2.1f, 3.9f, 6.0f};
+        r.residuals = {2.0f - 2.1f, 4.0f - 3.9f, 0.0f};
+        in.yMode = {YKindGiven, YSubPercentage, 0.05f};
+        in.function.number = 1;
+        in.function.paramCount = 2;
+        r.params = {1.0f, 0.5f};
+        r.paramErrors = {0.25f, 0.001f};
+        in.initialParams = {-2.0f, 150.0f};
+        r.chiSquare = 1;
     }
     QString build(std::int16_t mode = FullReport) {
-        const BuiltReport report =
-            BuildFitReport(s, {session, store, LetterPage(), QDate(2026, 1, 2)}, mode, dialogs);
-        return report.document.plainText().join(u'\n');
+        return BuildFitReport(in, r, context, mode).document.plainText().join(u'\n');
     }
 
-    Session session;
-    DataStore store;
-    FitState s;
-    ScriptedDialogs dialogs;
+    FitInput in;
+    FitResult r;
+    ReportContext context;
 };
 
 TEST_F(ReportBuilderTest, ChiSquareCommentaryAtItsBounds) {
@@ -50,7 +47,7 @@ TEST_F(ReportBuilderTest, ChiSquareCommentaryAtItsBounds) {
     } cases[] = {{0.25f, "lies reasonably close to 1", false}, {4.0f, "lies reasonably close to 1", false},
                  {0.2499f, "is smaller than usual", true},     {4.001f, "is larger than usual", true}};
     for (const auto& c : cases) {
-        s.chiSquare = c.chi;
+        r.chiSquare = c.chi;
         const QString text = build();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.commentary))) << c.chi;
         EXPECT_EQ(text.contains(QStringLiteral("PARAMETER ERRORS CANNOT BE TRUSTED")), c.untrusted) << c.chi;
@@ -64,14 +61,13 @@ TEST_F(ReportBuilderTest, ParameterRowsUseTheParameterFormats) {
     EXPECT_TRUE(text.contains(QStringLiteral("B = | 0.500  |\u00B1| 1.00E-03| 1.50E+02  ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Y Error is a percentage of Y.  (5.0%)")));
     EXPECT_TRUE(text.contains(QStringLiteral(" 1| 1.000E+00 | 2.000E+00 |\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
-    EXPECT_EQ(s.residuals[0], 2.0f - 2.1f);
 }
 
 TEST_F(ReportBuilderTest, ARunThatNeverLeftItsEstimatesSaysSoInEitherReport) {
     for (const std::int16_t mode : {FullReport, SummaryReport}) {
-        s.stayedAtEstimates = false;
+        r.stayedAtEstimates = false;
         EXPECT_FALSE(build(mode).contains(StayedAtEstimatesNote)) << mode;
-        s.stayedAtEstimates = true;
+        r.stayedAtEstimates = true;
         EXPECT_TRUE(build(mode).contains(StayedAtEstimatesNote)) << mode;
     }
 }
@@ -84,9 +80,9 @@ TEST_F(ReportBuilderTest, SummaryModeHasNoCommentaryAndNoTable) {
 }
 
 TEST_F(ReportBuilderTest, UserFunctionNamesItsParametersAndItsFirstLine) {
-    session.UserFnInUse = true;
-    s.functionNumber = 12;
-    store.UserFunctionText = QStringLiteral("a1*exp(a2*z)\r\na1*z");
+    context.userFunctionInUse = true;
+    in.function.number = 12;
+    context.userFunctionText = QStringLiteral("a1*exp(a2*z)\r\na1*z");
     const QString text = build();
     EXPECT_TRUE(text.contains(QStringLiteral("FITTING FUNCTION IS User-Defined: Y = a1*exp(a2*z) (numeric derivatives)")));
     EXPECT_TRUE(text.contains(QStringLiteral("a2 = | 0.500  ")));
@@ -97,15 +93,14 @@ TEST_F(ReportBuilderTest, UserFunctionNamesItsParametersAndItsFirstLine) {
 }
 
 TEST_F(ReportBuilderTest, XErrorsUsedGiveTheEightColumnTable) {
-    session.XErrorsAllowed = true;
-    s.xKind = XModePercentage;
-    s.xValue = 0.02f;
-    s.xSigma = {0.02f, 0.04f, 0.06f};
+    in.xErrorsAllowed = r.usedXErrors = true;
+    in.xMode = {XModePercentage, 0.02f};
+    in.xSigma = {0.02f, 0.04f, 0.06f};
     const QString text = build();
     EXPECT_TRUE(text.contains(QStringLiteral("|X|in X|Y| |in Y|Y|Yexp - Ycalc")));
     EXPECT_TRUE(text.contains(QStringLiteral(" 1.000E+00|\u00B1| 2.00E-02| 2.000E+00|\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
     EXPECT_TRUE(text.contains(QStringLiteral("(5.0%)\t\tX Error is a percentage of X.  (2.0%)")));
-    s.useXErrors = false;
+    r.usedXErrors = false;
     EXPECT_TRUE(build().contains(QStringLiteral("X errors are enabled, but were not used in this fit.")));
 }
 

@@ -28,13 +28,11 @@ TEST(FitReady, NeedsDataModeAndFunctionAndWithXErrorsAnXMode) {
     }
 }
 
-TEST(Helpers, EditionWordMaxOfAndStrStyle) {
+TEST(Helpers, EditionWordAndStrStyle) {
     EXPECT_EQ(EditionWord("LIN"), "Tessaly");
     EXPECT_EQ(EditionWord("NON"), "Quorvex");
     EXPECT_EQ(EditionWord(""), "");
     EXPECT_EQ(EditionWord(Edition::NonLinear), "Quorvex");
-    EXPECT_EQ(MaxOf(3, 7), 7);
-    EXPECT_EQ(MaxOf(-1, -5), -1);
     EXPECT_EQ(StrStyle(16000), " 16000");
     EXPECT_EQ(StrStyle(0), " 0");
     EXPECT_EQ(StrStyle(-3), "-3");

@@ -1,4 +1,4 @@
-#include "session/error_type.h"
+#include "start/error_type.h"
 
 #include "platform/scripted_services.h"
 #include "session/helpers.h"
@@ -23,12 +23,13 @@ protected:
     }
     Session session;
     DataStore store;
+    DataSet dataSet{session, store};
     ScriptedDialogs dialogs;
 };
 
 TEST_F(ErrorType, CancelInTheQuestionKeepsYErrorsOnlyAndTheYMode) {
     dialogs.answer(MessageAnswer::Cancel);
-    EXPECT_EQ(AllowXErrors(session, store, dialogs), AllowXErrorsOutcome::Kept);
+    EXPECT_EQ(AllowXErrors(dataSet, dialogs), AllowXErrorsOutcome::Kept);
     ASSERT_EQ(dialogs.transcript().size(), 1u);
     const DialogRecord& asked = dialogs.transcript()[0];
     EXPECT_EQ(asked.title, "Inconsistent error mode settings");
@@ -46,7 +47,7 @@ TEST_F(ErrorType, CancelInTheQuestionKeepsYErrorsOnlyAndTheYMode) {
 
 TEST_F(ErrorType, OkResetsTheYModeAndTheFitWaitsForNewModes) {
     dialogs.answer(MessageAnswer::Ok);
-    EXPECT_EQ(AllowXErrors(session, store, dialogs), AllowXErrorsOutcome::AllowedYModeReset);
+    EXPECT_EQ(AllowXErrors(dataSet, dialogs), AllowXErrorsOutcome::AllowedYModeReset);
     EXPECT_TRUE(session.XErrorsAllowed);
     EXPECT_FALSE(session.YModeSet);
     EXPECT_EQ(store.YErrorKind, YKindNotSet);
@@ -58,14 +59,14 @@ TEST_F(ErrorType, OkResetsTheYModeAndTheFitWaitsForNewModes) {
 
     session.YModeSet = true;
     EXPECT_FALSE(FitReady(session)); // an X mode is needed as well
-    UseYErrorsOnly(session);
+    UseYErrorsOnly(dataSet);
     EXPECT_TRUE(FitReady(session)); // and going back to Y errors only makes the fit ready at once
 }
 
 TEST_F(ErrorType, OtherYModesAskNothing) {
     store.YErrorKind = YKindGiven;
     session.DataInProgram = false;
-    EXPECT_EQ(AllowXErrors(session, store, dialogs), AllowXErrorsOutcome::Allowed);
+    EXPECT_EQ(AllowXErrors(dataSet, dialogs), AllowXErrorsOutcome::Allowed);
     EXPECT_TRUE(dialogs.transcript().empty());
     EXPECT_TRUE(session.XErrorsAllowed && session.YModeSet);
     EXPECT_EQ(store.XSigma.size(), 2u); // no data: nothing resized

@@ -1,7 +1,7 @@
-#include "session/frm_start.h"
+#include "start/frm_start.h"
 
-#include "app/help_pages.h"
-#include "session/frm_home.h"
+#include "screens/help_pages.h"
+#include "start/frm_home.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,12 +27,13 @@ QLabel* AddLabel(QWidget* parent, QVBoxLayout* layout, const QString& objectName
 
 } // namespace
 
-FrmStart::FrmStart(Application& app) : MainScreen(app, ScreenId::Start, HelpContext::Start) {
+FrmStart::FrmStart(const ScreenContext& context, Session& session)
+    : MainScreen(context, ScreenId::Start, HelpContext::Start), session_(session) {
     setObjectName(QStringLiteral("frmStart"));
     setWindowFlags(WithoutCloseBox(Qt::Window));
-    setWindowTitle(app.productWord());
-    const bool linear = app.isLinear();
-    setWindowIcon(EditionIcon(app));
+    setWindowTitle(context.productWord());
+    const bool linear = context.edition == Edition::Linear;
+    setWindowIcon(EditionIcon(context));
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -40,7 +41,7 @@ FrmStart::FrmStart(Application& app) : MainScreen(app, ScreenId::Start, HelpCont
     layout->setContentsMargins(30, 20, 30, 20);
 
     AddLabel(central, layout, QStringLiteral("lblWelcome"), QStringLiteral("Welcome to"));
-    QLabel* product = AddLabel(central, layout, QStringLiteral("lblProduct"), app.productWord());
+    QLabel* product = AddLabel(central, layout, QStringLiteral("lblProduct"), context.productWord());
     QFont big = product->font();
     big.setPointSize(36);
     big.setBold(true);
@@ -104,44 +105,44 @@ FrmStart::FrmStart(Application& app) : MainScreen(app, ScreenId::Start, HelpCont
 }
 
 void FrmStart::continueToHome() {
-    Application& application = app();
-    Session& session = application.session();
-    session.Names = txtName_->text();
-    session.Experiment = txtExp_->text();
-    session.Edition = EditionCode(application.edition());
+    Navigator& screens = navigator();
+    session_.Names = txtName_->text();
+    session_.Experiment = txtExp_->text();
+    session_.Edition = EditionCode(context().edition);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (application.isLinear()) {
-        application.showScreen(ScreenId::Home);
+    if (context().edition == Edition::Linear) {
+        screens.showScreen(ScreenId::Home);
         QApplication::restoreOverrideCursor();
-        application.unload(this);
+        screens.unload(this);
     } else {
-        session.Advanced = true;
-        application.unload(this);
-        application.showScreen(ScreenId::Home);
+        session_.Advanced = true;
+        screens.unload(this);
+        screens.showScreen(ScreenId::Home);
         QApplication::restoreOverrideCursor();
     }
 }
 
 void FrmStart::quit() {
-    Application& application = app();
-    application.unload(this);
-    application.end();
+    Navigator& screens = navigator();
+    screens.unload(this);
+    screens.end();
 }
 
 void FrmStart::closeEvent(QCloseEvent* event) {
     const bool closeButton = !unloadingByProgram();
     MainScreen::closeEvent(event);
-    if (closeButton && event->isAccepted()) app().end();
+    if (closeButton && event->isAccepted()) navigator().end();
 }
 
 // Linear edition: the right mouse button on Continue continues in the Advanced style.
 bool FrmStart::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdContinue_ && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        Application& application = app();
+        Navigator& screens = navigator();
+        Session& session = session_;
         continueToHome();
-        application.session().Advanced = true;
-        if (auto* home = application.loadedAs<FrmHome>(ScreenId::Home)) home->showStyleChecks();
+        session.Advanced = true;
+        if (auto* home = screens.loadedAs<FrmHome>(ScreenId::Home)) home->showStyleChecks();
         return true;
     }
     return MainScreen::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 // The start, home and About screens walked as a student does, in both editions.
 #include "screen_fixture.h"
 
-#include "session/frm_start.h"
+#include "start/frm_start.h"
 
 #include <QFile>
 #include <QMenu>
@@ -45,7 +45,7 @@ TEST_P(BothEditions, ContinueLeadsToTheHomeScreenWithNothingInTheProgram) {
     const EditionCase& edition = GetParam();
     FrmHome& home = startAtHome(edition.edition, QStringLiteral("Ada Byron"), QStringLiteral("Pendulum"));
 
-    EXPECT_EQ(app->loaded(ScreenId::Start), nullptr);
+    EXPECT_EQ(screens().loaded(ScreenId::Start), nullptr);
     EXPECT_TRUE(home.isVisible());
     EXPECT_EQ(home.windowTitle(), QString::fromLatin1(edition.caption));
     const Session& session = app->session();
@@ -94,7 +94,7 @@ TEST_F(HomeScreen, StartScreenShowsTheEditionsTexts) {
 TEST_F(HomeScreen, RightButtonOnContinueStartsTheLinearEditionInAdvancedStyle) {
     start(Edition::Linear);
     QTest::mouseClick(child<QPushButton>(screen(ScreenId::Start), "cmdContinue"), Qt::RightButton);
-    FrmHome& home = *app->loadedAs<FrmHome>(ScreenId::Home);
+    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
     EXPECT_TRUE(app->session().Advanced);
     EXPECT_TRUE(child<QAction>(home, "mnuAdvanced")->isChecked());
     EXPECT_FALSE(child<QAction>(home, "mnuStandard")->isChecked());
@@ -103,8 +103,8 @@ TEST_F(HomeScreen, RightButtonOnContinueStartsTheLinearEditionInAdvancedStyle) {
 TEST_F(HomeScreen, QuitOnTheStartScreenEndsTheProgramAtOnce) {
     start(Edition::NonLinear);
     click(screen(ScreenId::Start), "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
-    EXPECT_TRUE(app->loadedScreens().empty());
+    EXPECT_TRUE(screens().hasEnded());
+    EXPECT_TRUE(screens().loadedScreens().empty());
     EXPECT_TRUE(scripted.help.calls().contains("quit"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(HomeScreen, StandardStyleHidesTheGraphButtonUntilTheScreenIsActiveAgain) 
     EXPECT_TRUE(child<QAction>(home, "mnuAdvanced")->isChecked());
     EXPECT_FALSE(child<QPushButton>(home, "cmdPGPlot")->isVisibleTo(&home));
 
-    home.activate();
+    screens().showScreen(ScreenId::Home);
     EXPECT_TRUE(child<QPushButton>(home, "cmdPGPlot")->isVisibleTo(&home));
 }
 
@@ -172,7 +172,7 @@ TEST_F(HomeScreen, AllowingXErrorsWhileYErrorsAreAutoscaledResetsTheYMode) {
     EXPECT_FALSE(child<QAction>(home, "mnuYFit")->isChecked());
 
     // The next activation keeps the label: no Y mode applies.
-    home.activate();
+    screens().showScreen(ScreenId::Home);
     EXPECT_EQ(text(home, "lblErrorMode"), "Y Error Type not set");
 
     trigger(home, "mnuYFit");
@@ -184,15 +184,15 @@ TEST_F(HomeScreen, AllowingXErrorsWhileYErrorsAreAutoscaledResetsTheYMode) {
 TEST_F(HomeScreen, QuittingWithoutUnsavedDataAsksNothing) {
     FrmHome& home = startAtHome(Edition::NonLinear);
     click(home, "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
+    EXPECT_TRUE(screens().hasEnded());
     EXPECT_TRUE(scripted.dialogs.transcript().empty());
-    EXPECT_TRUE(app->loadedScreens().empty());
+    EXPECT_TRUE(screens().loadedScreens().empty());
 }
 
 TEST_F(HomeScreen, QuittingWithUnsavedDataAndACancelledSaveKeepsTheProgramRunning) {
     FrmHome& home = startAtHome(Edition::Linear);
     putUnsavedPoints();
-    home.activate();
+    screens().showScreen(ScreenId::Home);
 
     scripted.dialogs.answer(MessageAnswer::Yes).cancelFile();
     trigger(home, "mnuExit");
@@ -206,18 +206,18 @@ TEST_F(HomeScreen, QuittingWithUnsavedDataAndACancelledSaveKeepsTheProgramRunnin
     const DialogRecord& save = scripted.dialogs.transcript()[1];
     EXPECT_EQ(save.kind, DialogKind::SaveFile);
     EXPECT_EQ(save.defaultText, "") << "Untitled is not offered as a file name";
-    EXPECT_FALSE(app->hasEnded());
-    EXPECT_EQ(app->loaded(ScreenId::Home), &home);
+    EXPECT_FALSE(screens().hasEnded());
+    EXPECT_EQ(screens().loaded(ScreenId::Home), &home);
 }
 
 TEST_F(HomeScreen, QuittingWithUnsavedDataSavesThemWhenAskedTo) {
     FrmHome& home = startAtHome(Edition::NonLinear);
     putUnsavedPoints();
-    home.activate();
+    screens().showScreen(ScreenId::Home);
     const QString path = folder.filePath("points.dat");
     scripted.dialogs.answer(MessageAnswer::Yes).chooseFile(path);
     click(home, "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
+    EXPECT_TRUE(screens().hasEnded());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(app->session().DataSaved);
 }
@@ -225,38 +225,38 @@ TEST_F(HomeScreen, QuittingWithUnsavedDataSavesThemWhenAskedTo) {
 TEST_F(HomeScreen, QuittingWithUnsavedDataCanBeCancelledOrDeclined) {
     FrmHome& home = startAtHome(Edition::NonLinear);
     putUnsavedPoints();
-    home.activate();
+    screens().showScreen(ScreenId::Home);
     scripted.dialogs.answer(MessageAnswer::Cancel);
     click(home, "cmdQuit");
-    EXPECT_FALSE(app->hasEnded());
+    EXPECT_FALSE(screens().hasEnded());
 
     scripted.dialogs.answer(MessageAnswer::No);
     click(home, "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
+    EXPECT_TRUE(screens().hasEnded());
     EXPECT_FALSE(app->session().DataSaved);
 }
 
 TEST_F(HomeScreen, QuittingUnloadsTheOtherScreensFirst) {
     FrmHome& home = startAtHome(Edition::NonLinear);
     click(home, "cmdEnterData");
-    ASSERT_NE(app->loaded(ScreenId::Data), nullptr);
+    ASSERT_NE(screens().loaded(ScreenId::Data), nullptr);
     EXPECT_FALSE(home.isVisible());
-    app->showScreen(ScreenId::Home, app->loaded(ScreenId::Data));
+    screens().showScreen(ScreenId::Home, screens().loaded(ScreenId::Data));
 
     click(home, "cmdQuit");
-    EXPECT_TRUE(app->hasEnded());
-    EXPECT_TRUE(app->loadedScreens().empty());
+    EXPECT_TRUE(screens().hasEnded());
+    EXPECT_TRUE(screens().loadedScreens().empty());
 }
 
 TEST_F(HomeScreen, QuitRefusedByAnotherScreenKeepsTheHomeScreenOpen) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    app->load(ScreenId::Data);
+    screens().load(ScreenId::Data);
     app->session().QuitRefused = true;
     click(home, "cmdQuit");
-    EXPECT_FALSE(app->hasEnded());
+    EXPECT_FALSE(screens().hasEnded());
     EXPECT_FALSE(app->session().QuitRefused);
-    EXPECT_NE(app->loaded(ScreenId::Data), nullptr);
-    EXPECT_EQ(app->loaded(ScreenId::Home), &home);
+    EXPECT_NE(screens().loaded(ScreenId::Data), nullptr);
+    EXPECT_EQ(screens().loaded(ScreenId::Home), &home);
 }
 
 TEST_F(HomeScreen, SaveFromTheHomeScreenPresetsTheDataName) {
@@ -264,7 +264,7 @@ TEST_F(HomeScreen, SaveFromTheHomeScreenPresetsTheDataName) {
     putUnsavedPoints();
     QString name = folder.filePath("kept.dat");
     StoreDataName(app->store(), name, IntoStore);
-    home.activate();
+    screens().showScreen(ScreenId::Home);
     EXPECT_EQ(home.windowTitle(), "Quorvex -- Home Screen [" + name + "] ");
     EXPECT_EQ(text(home, "lblDataInProgram"), " 3 data points");
     EXPECT_EQ(text(home, "lblSaveData"), "Data in program NOT saved");

@@ -1,7 +1,7 @@
 // The help pages: each screen's context number and the HTML page that answers it. The pages lie in
 // the folder "help" beside the program.
-#ifndef FRONTEND_APP_HELP_PAGES_H
-#define FRONTEND_APP_HELP_PAGES_H
+#ifndef FRONTEND_SCREENS_HELP_PAGES_H
+#define FRONTEND_SCREENS_HELP_PAGES_H
 
 #include "platform/help.h"
 

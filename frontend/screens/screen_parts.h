@@ -1,9 +1,9 @@
 // Pieces several screens share: the Window and Help menus, the green / red state of the graphical
 // buttons and the function picture.
-#ifndef FRONTEND_APP_SCREEN_PARTS_H
-#define FRONTEND_APP_SCREEN_PARTS_H
+#ifndef FRONTEND_SCREENS_SCREEN_PARTS_H
+#define FRONTEND_SCREENS_SCREEN_PARTS_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 
 #include <QColor>
 #include <initializer_list>
@@ -15,9 +15,6 @@ class QMenuBar;
 class QPushButton;
 
 namespace frontend {
-
-// The caption of a screen that shows the data set's name: "Quorvex -- Home Screen [name] ".
-QString DataScreenCaption(const Session& session, const QString& screenName, const QString& dataName);
 
 // Back colours of the graphical buttons: green when they may be used, red when not.
 inline const QColor GoColour = QColor(0x00, 0xC0, 0x00);
@@ -51,11 +48,11 @@ private:
 // and the Window menu offers the graph only in the Advanced style.
 void ToggleStyle(Session& session, WindowMenu& windowMenu);
 
-// The Help menu: "&Contents", "&How to use Help", "&About" (frmAbout, modal).
+// The Help menu: "&Contents", "&How to use Help", "&About" (the About box, modal).
 void AddHelpMenu(MainScreen& screen, QMenuBar& bar);
 
 // The picture of the chosen function beside the program ("nofunc.png" before a function is chosen).
-QString FunctionPictureFile(const Application& app, bool functionChosen, std::int16_t functionNumber);
+QString FunctionPictureFile(const ScreenContext& context, bool functionChosen, std::int16_t functionNumber);
 // Draws the picture file (PNG, or SVG for the icons) into the label, scaled to fit; a missing file
 // leaves it empty.
 void ShowPicture(QLabel& label, const QString& path);

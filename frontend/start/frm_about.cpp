@@ -1,8 +1,7 @@
-#include "session/frm_about.h"
+#include "start/frm_about.h"
 
-#include "app/help_pages.h"
-#include "app/screen_parts.h"
-#include "session/helpers.h"
+#include "screens/help_pages.h"
+#include "screens/screen_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,18 +9,18 @@
 
 namespace frontend {
 
-FrmAbout::FrmAbout(Application& app, QWidget* parent) : ModalDialog(app, parent, HelpContext::About) {
+FrmAbout::FrmAbout(const ScreenContext& context, const Session& session, QWidget* parent)
+    : ModalDialog(context, parent, HelpContext::About) {
     setObjectName(QStringLiteral("frmAbout"));
-    const Session& session = app.session();
-    const QString word = EditionWord(session.Edition);
-    const bool linear = IsLinearEdition(session);
+    const QString word = context.productWord();
+    const bool linear = context.edition == Edition::Linear;
     setWindowTitle(QStringLiteral("About ") + word);
-    setWindowIcon(EditionIcon(app));
+    setWindowIcon(EditionIcon(context));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picIcon"));
     picture->setFixedSize(64, 64);
-    ShowPicture(*picture, EditionIconFile(app));
+    ShowPicture(*picture, EditionIconFile(context));
 
     auto* title = new QLabel(word, this);
     title->setObjectName(QStringLiteral("lblTitle"));

@@ -1,8 +1,8 @@
 // The About box frmAbout: product word, version and what the program is for. Modal; OK closes it.
-#ifndef FRONTEND_SESSION_FRM_ABOUT_H
-#define FRONTEND_SESSION_FRM_ABOUT_H
+#ifndef FRONTEND_START_FRM_ABOUT_H
+#define FRONTEND_START_FRM_ABOUT_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 
 namespace frontend {
 
@@ -13,7 +13,7 @@ inline constexpr int VersionRevision = 0;
 class FrmAbout final : public ModalDialog {
     Q_OBJECT
 public:
-    FrmAbout(Application& app, QWidget* parent);
+    FrmAbout(const ScreenContext& context, const Session& session, QWidget* parent);
 };
 
 } // namespace frontend

@@ -1,4 +1,6 @@
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
+
+#include "session/helpers.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -16,13 +18,15 @@ void AddHelpKey(QWidget& window, Help& help, int context) {
     QObject::connect(key, &QShortcut::activated, &window, [&help, context] { help.showContext(context); });
 }
 
-MainScreen::MainScreen(Application& app, ScreenId id, int helpContext) : app_(app), id_(id) {
+QString ScreenContext::productWord() const { return EditionWord(edition); }
+
+MainScreen::MainScreen(const ScreenContext& context, ScreenId id, int helpContext) : context_(context), id_(id) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    AddHelpKey(*this, app.help(), helpContext);
+    AddHelpKey(*this, context.help, helpContext);
 }
 
 int MainScreen::runModal(QDialog& dialog) {
-    const int result = app_.dialogs().runModal(dialog);
+    const int result = context_.dialogs.runModal(dialog);
     // The last box of the dialog may have been the active window; the screen below takes over again.
     if (isVisible()) {
         raise();
@@ -54,18 +58,18 @@ void MainScreen::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    app_.help().quit();
-    app_.forget(this);
+    context_.help.quit();
+    context_.navigator.forget(this);
     deleteLater();
 }
 
-ModalDialog::ModalDialog(Application& app, QWidget* parent, int helpContext, Qt::WindowFlags flags)
-    : QDialog(parent, flags), app_(app) {
-    AddHelpKey(*this, app.help(), helpContext);
+ModalDialog::ModalDialog(const ScreenContext& context, QWidget* parent, int helpContext, Qt::WindowFlags flags)
+    : QDialog(parent, flags), context_(context) {
+    AddHelpKey(*this, context.help, helpContext);
 }
 
 void ModalDialog::done(int result) {
-    app_.help().quit();
+    context_.help.quit();
     QDialog::done(result);
 }
 
@@ -73,12 +77,13 @@ Qt::WindowFlags WithoutCloseBox(Qt::WindowFlags kind) {
     return kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
-QString EditionIconFile(Application& app) {
-    return app.programFile(app.isLinear() ? QStringLiteral("tessaly.svg") : QStringLiteral("quorvex.svg"));
+QString EditionIconFile(const ScreenContext& context) {
+    return context.programFile(context.edition == Edition::Linear ? QStringLiteral("tessaly.svg")
+                                                                  : QStringLiteral("quorvex.svg"));
 }
 
-QIcon EditionIcon(Application& app) {
-    const QString file = EditionIconFile(app);
+QIcon EditionIcon(const ScreenContext& context) {
+    const QString file = EditionIconFile(context);
     return QFileInfo(file).isFile() ? QIcon(file) : QIcon();
 }
 

@@ -1,10 +1,10 @@
-// The Error Type choice of the linear edition: fits with Y errors only, or with X and Y errors.
-// What the screens show afterwards (menu checks, labels, the Fit button) is theirs to update.
-#ifndef FRONTEND_SESSION_ERROR_TYPE_H
-#define FRONTEND_SESSION_ERROR_TYPE_H
+// The home screen's Error Type menu (linear edition): fits with Y errors only, or with X and Y
+// errors. What the screen shows afterwards (menu checks, labels, the Fit button) is its own to update.
+#ifndef FRONTEND_START_ERROR_TYPE_H
+#define FRONTEND_START_ERROR_TYPE_H
 
 #include "platform/dialogs.h"
-#include "session/session.h"
+#include "session/data_set.h"
 
 namespace frontend {
 
@@ -16,10 +16,10 @@ enum class AllowXErrorsOutcome {
 
 // "Allow both X and Y Errors in Fit". The Y mode "none" cannot go with X errors: the user is asked
 // whether to reset it. With data in the program the stored X sigmas are resized to Capacity.
-AllowXErrorsOutcome AllowXErrors(Session& session, DataStore& store, Dialogs& dialogs);
+AllowXErrorsOutcome AllowXErrors(DataSet& dataSet, Dialogs& dialogs);
 
 // "Use Y Errors only in Fit (default)".
-void UseYErrorsOnly(Session& session);
+void UseYErrorsOnly(DataSet& dataSet);
 
 } // namespace frontend
 

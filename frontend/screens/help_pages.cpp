@@ -1,4 +1,4 @@
-#include "app/help_pages.h"
+#include "screens/help_pages.h"
 
 namespace frontend {
 

@@ -1,12 +1,10 @@
-#include "session/frm_home.h"
+#include "start/frm_home.h"
 
-#include "app/help_pages.h"
-#include "app/screen_parts.h"
 #include "data/data_file.h"
-#include "data/frm_error_mode.h"
-#include "session/error_type.h"
+#include "screens/help_pages.h"
+#include "screens/screen_parts.h"
 #include "session/helpers.h"
-#include "session/store.h"
+#include "start/error_type.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -37,10 +35,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& tex
 
 } // namespace
 
-FrmHome::FrmHome(Application& app) : MainScreen(app, ScreenId::Home, HelpContext::Home) {
+FrmHome::FrmHome(const ScreenContext& context, Session& session, DataSet& dataSet)
+    : MainScreen(context, ScreenId::Home, HelpContext::Home), session_(session), dataSet_(dataSet) {
     setObjectName(QStringLiteral("frmHome"));
-    const bool linear = app.isLinear();
-    setWindowIcon(EditionIcon(app));
+    const bool linear = context.edition == Edition::Linear;
+    setWindowIcon(EditionIcon(context));
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -113,27 +112,22 @@ FrmHome::FrmHome(Application& app) : MainScreen(app, ScreenId::Home, HelpContext
         lblXErrorMode_->hide();
     }
 
-    connect(txtName_, &QLineEdit::textChanged, this, [this](const QString& text) { this->app().session().Names = text; });
-    connect(txtExp_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { this->app().session().Experiment = text; });
-    connect(cmdEnterData_, &QPushButton::clicked, this, [this] { this->app().showScreen(ScreenId::Data, this); });
-    connect(cmdMode_, &QPushButton::clicked, this, [this] {
-        FrmErrorMode dialog(this->app(), this);
-        runModal(dialog);
-    });
-    connect(cmdXMode_, &QPushButton::clicked, this, [this] {
-        FrmXErrorMode dialog(this->app(), this);
-        runModal(dialog);
-    });
+    Navigator& screens = context.navigator;
+    connect(txtName_, &QLineEdit::textChanged, this, [this](const QString& text) { session_.Names = text; });
+    connect(txtExp_, &QLineEdit::textChanged, this, [this](const QString& text) { session_.Experiment = text; });
+    connect(cmdEnterData_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Data, this); });
+    connect(cmdMode_, &QPushButton::clicked, this, [this] { openDialog(DialogId::YErrorMode); });
+    connect(cmdXMode_, &QPushButton::clicked, this, [this] { openDialog(DialogId::XErrorMode); });
     connect(cmdFctn_, &QPushButton::clicked, this, [this] { openDialog(DialogId::FittingFunction); });
     connect(cmdSaveData_, &QPushButton::clicked, this, &FrmHome::saveData);
     connect(cmdSpread_, &QPushButton::clicked, this,
-            [this] { this->app().showScreen(ScreenId::Spreadsheet, this, true); });
-    connect(cmdPGPlot_, &QPushButton::clicked, this, [this] { this->app().showScreen(ScreenId::Graph, this); });
-    connect(cmdFit_, &QPushButton::clicked, this, [this] { this->app().showScreen(ScreenId::Fit, this, true); });
+            [this, &screens] { screens.showScreen(ScreenId::Spreadsheet, this, true); });
+    connect(cmdPGPlot_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Graph, this); });
+    connect(cmdFit_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Fit, this, true); });
     connect(cmdQuit_, &QPushButton::clicked, this, &QWidget::close);
-    cmdFctn_->setEnabled(app.hasDialog(DialogId::FittingFunction));
-    cmdSpread_->setEnabled(app.hasScreen(ScreenId::Spreadsheet));
+    cmdMode_->setEnabled(screens.hasDialog(DialogId::YErrorMode));
+    cmdFctn_->setEnabled(screens.hasDialog(DialogId::FittingFunction));
+    cmdSpread_->setEnabled(screens.hasScreen(ScreenId::Spreadsheet));
 
     resize(600, 402);
     CentreOnScreen(*this);
@@ -169,20 +163,19 @@ void FrmHome::buildMenus() {
     mnuYFit_->setChecked(true);
     connect(mnuYFit_, &QAction::triggered, this, &FrmHome::useYErrorsOnly);
     connect(mnuXYFit_, &QAction::triggered, this, &FrmHome::allowXAndYErrors);
-    errorType->menuAction()->setVisible(app().isLinear());
+    errorType->menuAction()->setVisible(context().edition == Edition::Linear);
 
     AddHelpMenu(*this, *bar);
 }
 
 void FrmHome::activate() {
-    Application& application = app();
-    const Session& session = application.session();
-    DataStore& store = application.store();
+    const Session& session = session_;
+    const DataStore& store = dataSet_.record();
 
     showStyleChecks();
     cmdPGPlot_->setVisible(true);
 
-    cmdXMode_->setEnabled(session.XErrorsAllowed);
+    cmdXMode_->setEnabled(session.XErrorsAllowed && navigator().hasDialog(DialogId::XErrorMode));
     lblXErrorMode_->setText(XModeLabel(session, store));
     cmdFit_->setToolTip(session.XErrorsAllowed ? QStringLiteral("Fits using both X and Y Errors")
                                                : QStringLiteral("Fits using only Y Errors "));
@@ -191,32 +184,27 @@ void FrmHome::activate() {
     txtExp_->setText(session.Experiment);
     if (const std::optional<QString> text = YModeLabel(session, store)) lblErrorMode_->setText(*text);
 
-    if (session.DataInProgram) {
-        std::int16_t count = 0;
-        StorePointCount(store, count, OutOfStore);
-        lblDataInProgram_->setText(StrStyle(count) + QStringLiteral(" data points"));
-    } else {
+    if (session.DataInProgram)
+        lblDataInProgram_->setText(StrStyle(dataSet_.pointCount()) + QStringLiteral(" data points"));
+    else
         lblDataInProgram_->setText(QStringLiteral("No data in program"));
-    }
-    SetGoState(*cmdPGPlot_, session.DataInProgram && application.hasScreen(ScreenId::Graph));
+    SetGoState(*cmdPGPlot_, session.DataInProgram && navigator().hasScreen(ScreenId::Graph));
 
-    ShowPicture(*picFitFunc_, FunctionPictureFile(application, session.FunctionChosen, store.FunctionNumber));
+    ShowPicture(*picFitFunc_, FunctionPictureFile(context(), session.FunctionChosen, store.FunctionNumber));
     showFitState();
-    application.refreshSaveState();
+    navigator().refreshSaveState();
 
     showCaption();
 }
 
-QString FrmHome::dataName() {
-    return app().session().DataInProgram ? CurrentDataName(app().store()) : NoDataName;
-}
+QString FrmHome::dataName() { return dataSet_.holdsData() ? dataSet_.name() : NoDataName; }
 
 void FrmHome::showCaption() {
-    setWindowTitle(DataScreenCaption(app().session(), QStringLiteral("Home Screen"), dataName()));
+    setWindowTitle(DataScreenCaption(context().edition, QStringLiteral("Home Screen"), dataName()));
 }
 
 void FrmHome::showSaveState() {
-    const Session& session = app().session();
+    const Session& session = session_;
     SetGoState(*cmdSaveData_, session.DataInProgram);
     if (!session.DataInProgram)
         lblSaveData_->setText(QStringLiteral("No Data in Program"));
@@ -226,31 +214,30 @@ void FrmHome::showSaveState() {
 }
 
 void FrmHome::showStyleChecks() {
-    const bool advanced = app().session().Advanced;
+    const bool advanced = session_.Advanced;
     mnuStandard_->setChecked(!advanced);
     mnuAdvanced_->setChecked(advanced);
 }
 
-void FrmHome::showFitState() { SetGoState(*cmdFit_, FitReady(app().session()) && app().hasScreen(ScreenId::Fit)); }
+void FrmHome::showFitState() { SetGoState(*cmdFit_, FitReady(session_) && navigator().hasScreen(ScreenId::Fit)); }
 
 void FrmHome::setStandardStyle() { setStyle(false); }
 
 void FrmHome::setAdvancedStyle() { setStyle(true); }
 
 void FrmHome::setStyle(bool advanced) {
-    app().session().Advanced = advanced;
+    session_.Advanced = advanced;
     showStyleChecks();
     cmdPGPlot_->setVisible(advanced);
 }
 
 void FrmHome::toggleStyle() {
-    Session& session = app().session();
-    session.Advanced = !session.Advanced;
+    session_.Advanced = !session_.Advanced;
     showStyleChecks();
 }
 
 void FrmHome::useYErrorsOnly() {
-    UseYErrorsOnly(app().session());
+    UseYErrorsOnly(dataSet_);
     mnuYFit_->setChecked(true);
     mnuXYFit_->setChecked(false);
     cmdXMode_->setEnabled(false);
@@ -260,45 +247,41 @@ void FrmHome::useYErrorsOnly() {
 }
 
 void FrmHome::allowXAndYErrors() {
-    Application& application = app();
-    Session& session = application.session();
     // The menu checks its item on the click; it stays as it was unless X errors become allowed.
-    mnuXYFit_->setChecked(session.XErrorsAllowed);
-    const AllowXErrorsOutcome outcome = AllowXErrors(session, application.store(), application.dialogs());
+    mnuXYFit_->setChecked(session_.XErrorsAllowed);
+    const AllowXErrorsOutcome outcome = AllowXErrors(dataSet_, dialogs());
     if (outcome == AllowXErrorsOutcome::Kept) return;
     if (outcome == AllowXErrorsOutcome::AllowedYModeReset) lblErrorMode_->setText(QStringLiteral("Y Error Type not set"));
     mnuXYFit_->setChecked(true);
     mnuYFit_->setChecked(false);
-    cmdXMode_->setEnabled(true);
-    lblXErrorMode_->setText(XModeLabel(session, application.store()));
+    cmdXMode_->setEnabled(navigator().hasDialog(DialogId::XErrorMode));
+    lblXErrorMode_->setText(XModeLabel(session_, dataSet_.record()));
     cmdFit_->setToolTip(QStringLiteral("Fits using both X and Y Errors"));
     showFitState();
 }
 
 void FrmHome::openDialog(DialogId id) {
-    if (std::unique_ptr<QDialog> dialog = app().makeDialog(id, this)) runModal(*dialog);
+    if (std::unique_ptr<QDialog> dialog = navigator().makeDialog(id, this)) runModal(*dialog);
 }
 
 bool FrmHome::saveData() {
-    Application& application = app();
     const QString name = dataName();
     const QString preset = name == UntitledDataName ? QString() : name;
-    const std::optional<QString> path = application.dialogs().saveFile(SaveDataFileRequest(preset));
+    const std::optional<QString> path = dialogs().saveFile(SaveDataFileRequest(preset));
     if (!path) return false;
-    const bool saved = SaveDataFile(application.session(), application.store(), application.dialogs(), *path);
+    const bool saved = SaveDataFile(dataSet_, dialogs(), context().edition, *path);
     if (saved) {
-        application.refreshSaveState();
+        navigator().refreshSaveState();
         showCaption();
     }
-    LeaveDriveA(application.session());
     return saved;
 }
 
 bool FrmHome::quitSequence() {
-    Application& application = app();
-    Session& session = application.session();
+    Navigator& screens = navigator();
+    Session& session = session_;
     if (session.DataInProgram && !session.DataSaved) {
-        const MessageAnswer answer = application.dialogs().message(
+        const MessageAnswer answer = dialogs().message(
             QStringLiteral("Save changes in Data file ") + session.CrLf + dataName() +
                 QStringLiteral(" before quitting?"),
             MessageButtons::YesNoCancel, MessageIcon::Question, QStringLiteral("Save Changes in Data?"));
@@ -308,14 +291,14 @@ bool FrmHome::quitSequence() {
             if (!session.DataSaved) return false;
         }
     }
-    application.help().quit();
+    context().help.quit();
 
     // Every other screen unloads; a screen that keeps itself loaded stops the quitting as QuitRefused does.
     while (!session.QuitRefused) {
-        const std::vector<MainScreen*> screens = application.loadedScreens();
-        const auto other = std::find_if(screens.begin(), screens.end(), [this](MainScreen* s) { return s != this; });
-        if (other == screens.end()) return true;
-        if (!application.unload(*other)) break;
+        const std::vector<MainScreen*> loaded = screens.loadedScreens();
+        const auto other = std::find_if(loaded.begin(), loaded.end(), [this](MainScreen* s) { return s != this; });
+        if (other == loaded.end()) return true;
+        if (!screens.unload(*other)) break;
     }
     session.QuitRefused = false;
     return false;
@@ -325,7 +308,7 @@ bool FrmHome::queryUnload() { return quitSequence(); }
 
 void FrmHome::closeEvent(QCloseEvent* event) {
     MainScreen::closeEvent(event);
-    if (event->isAccepted()) app().end();
+    if (event->isAccepted()) navigator().end();
 }
 
 } // namespace frontend

@@ -1,9 +1,10 @@
 // The home screen frmHome: names and experiment, the buttons to every other screen and dialog, the
 // state of the data, error modes and function, the Style and Error Type menus and the quit sequence.
-#ifndef FRONTEND_SESSION_FRM_HOME_H
-#define FRONTEND_SESSION_FRM_HOME_H
+#ifndef FRONTEND_START_FRM_HOME_H
+#define FRONTEND_START_FRM_HOME_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
+#include "session/data_set.h"
 
 class QAction;
 class QLabel;
@@ -15,7 +16,7 @@ namespace frontend {
 class FrmHome final : public MainScreen {
     Q_OBJECT
 public:
-    explicit FrmHome(Application& app);
+    FrmHome(const ScreenContext& context, Session& session, DataSet& dataSet);
 
     void activate() override;
     void showSaveState() override;
@@ -44,6 +45,8 @@ private:
     QString dataName();
     void showCaption();
 
+    Session& session_;
+    DataSet& dataSet_;
     QLineEdit* txtName_;
     QLineEdit* txtExp_;
     QPushButton* cmdEnterData_;

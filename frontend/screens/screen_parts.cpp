@@ -1,6 +1,5 @@
-#include "app/screen_parts.h"
+#include "screens/screen_parts.h"
 
-#include "session/frm_about.h"
 #include "session/helpers.h"
 
 #include <QAction>
@@ -13,11 +12,6 @@
 #include <QSvgRenderer>
 
 namespace frontend {
-
-QString DataScreenCaption(const Session& session, const QString& screenName, const QString& dataName) {
-    return EditionWord(session.Edition) + QStringLiteral(" -- ") + screenName + QStringLiteral(" [") + dataName +
-           QStringLiteral("] ");
-}
 
 void SetBackColour(QPushButton& button, const QColor& colour) {
     QPalette palette = button.palette();
@@ -41,8 +35,8 @@ WindowMenu::WindowMenu(MainScreen& screen, QMenuBar& bar, std::initializer_list<
         // The fit screen, the spreadsheet and the graph setup screen take a moment to come up.
         const bool hourglass = target == ScreenId::Fit || target == ScreenId::Spreadsheet || target == ScreenId::Graph;
         QObject::connect(action, &QAction::triggered, &screen,
-                         [&screen, target, hourglass] { screen.app().showScreen(target, &screen, hourglass); });
-        action->setEnabled(screen.app().hasScreen(target));
+                         [&screen, target, hourglass] { screen.navigator().showScreen(target, &screen, hourglass); });
+        action->setEnabled(screen.navigator().hasScreen(target));
         entries_[target] = action;
     }
 }
@@ -53,7 +47,7 @@ QAction* WindowMenu::entry(ScreenId target) const {
 }
 
 void WindowMenu::setEnabled(ScreenId target, bool enabled) {
-    if (QAction* action = entry(target)) action->setEnabled(enabled && screen_.app().hasScreen(target));
+    if (QAction* action = entry(target)) action->setEnabled(enabled && screen_.navigator().hasScreen(target));
 }
 
 void WindowMenu::setVisible(ScreenId target, bool visible) {
@@ -68,7 +62,7 @@ void ToggleStyle(Session& session, WindowMenu& windowMenu) {
 void AddHelpMenu(MainScreen& screen, QMenuBar& bar) {
     QMenu* menu = bar.addMenu(QStringLiteral("&Help"));
     menu->setObjectName(QStringLiteral("mnuHelp"));
-    Help& help = screen.app().help();
+    Help& help = screen.context().help;
     QAction* contents = menu->addAction(QStringLiteral("&Contents"));
     contents->setObjectName(QStringLiteral("mnuHelpContents"));
     QObject::connect(contents, &QAction::triggered, &screen, [&help] { help.showContents(); });
@@ -77,23 +71,24 @@ void AddHelpMenu(MainScreen& screen, QMenuBar& bar) {
     QObject::connect(helpOnHelp, &QAction::triggered, &screen, [&help] { help.showHelpOnHelp(); });
     QAction* about = menu->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
+    about->setEnabled(screen.navigator().hasDialog(DialogId::About));
     QObject::connect(about, &QAction::triggered, &screen, [&screen] {
-        FrmAbout box(screen.app(), &screen);
-        screen.runModal(box);
+        if (std::unique_ptr<QDialog> box = screen.navigator().makeDialog(DialogId::About, &screen))
+            screen.runModal(*box);
     });
 }
 
-QString FunctionPictureFile(const Application& app, bool functionChosen, std::int16_t functionNumber) {
+QString FunctionPictureFile(const ScreenContext& context, bool functionChosen, std::int16_t functionNumber) {
     static const char* const linear[] = {"linear", "power", "exp",  "quad",  "elliptc1", "specialpwr",
                                          "natlog", "invx",  "invy", "invxy", "specialinv"};
     static const char* const nonLinear[] = {"linear", "power", "exp",    "exp1",  "exp2",    "exp3",
                                             "invxyn", "esr",   "realz1", "imag1", "usrfunc", "usrfunc"};
-    const bool isLinear = app.isLinear();
+    const bool isLinear = context.edition == Edition::Linear;
     const int count = isLinear ? 11 : 12;
     const QString name = !functionChosen || functionNumber < 1 || functionNumber > count
                              ? QStringLiteral("nofunc")
                              : QString::fromLatin1((isLinear ? linear : nonLinear)[functionNumber - 1]);
-    return app.programFile(name + QStringLiteral(".png"));
+    return context.programFile(name + QStringLiteral(".png"));
 }
 
 void ShowPicture(QLabel& label, const QString& path) {

@@ -1,9 +1,9 @@
 // The start screen frmStart: the students type their names and the experiment, then Continue leads
 // to the home screen and Quit ends the program.
-#ifndef FRONTEND_SESSION_FRM_START_H
-#define FRONTEND_SESSION_FRM_START_H
+#ifndef FRONTEND_START_FRM_START_H
+#define FRONTEND_START_FRM_START_H
 
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 
 class QLineEdit;
 class QPushButton;
@@ -13,7 +13,7 @@ namespace frontend {
 class FrmStart final : public MainScreen {
     Q_OBJECT
 public:
-    explicit FrmStart(Application& app);
+    FrmStart(const ScreenContext& context, Session& session);
     void activate() override {}
 
     void continueToHome();
@@ -25,6 +25,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Session& session_;
     QLineEdit* txtName_;
     QLineEdit* txtExp_;
     QPushButton* cmdContinue_;
