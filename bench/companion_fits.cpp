@@ -21,7 +21,8 @@ struct Data {
             const double xi = 0.001 * i;
             const double scatter = std::sin(12.9898 * (i + 1));
             x[i] = static_cast<float>(xi + 0.01 * scatter);
-            y[i] = static_cast<float>(2 - 0.5 * xi + (model == 4 ? 0.03 * xi * xi : 0.0) + 0.05 * std::cos(7.1 * i));
+            y[i] = static_cast<float>(2 - 0.5 * xi + (model == 4 ? 0.03 * xi * xi : 0.0) +
+                                      0.05 * std::cos(7.1 * i));
             sigx[i] = 0.01f;
             sigy[i] = 0.05f;
         }
@@ -37,8 +38,8 @@ void BM_LslinwStraightLine(benchmark::State& state, bool withXErrors) {
     for (auto _ : state) {
         std::array<float, 10> a{1, 1}, siga{};
         float chisq = 0, prob = 0;
-        lslinw(data.x.data(), data.y.data(), data.sigy.data(), &n, &kind, &nparm, &nhold, a.data(), siga.data(),
-               ia.data(), &model, &chisq, &prob, data.yfit.data(), &n, &np,
+        lslinw(data.x.data(), data.y.data(), data.sigy.data(), &n, &kind, &nparm, &nhold, a.data(),
+               siga.data(), ia.data(), &model, &chisq, &prob, data.yfit.data(), &n, &np,
                withXErrors ? data.sigx.data() : noXErrors.data(), &nsigx);
         benchmark::DoNotOptimize(chisq);
     }
@@ -52,8 +53,8 @@ void BM_JolietteQuadratic(benchmark::State& state) {
     for (auto _ : state) {
         std::array<float, 10> a{1, 1, 1}, siga{};
         float chisq = 0, prob = 0;
-        joliette(data.x.data(), data.y.data(), data.sigx.data(), data.sigy.data(), &n, &nparm, a.data(), siga.data(),
-                 &model, &chisq, &prob, data.yfit.data(), &n, &np);
+        joliette(data.x.data(), data.y.data(), data.sigx.data(), data.sigy.data(), &n, &nparm, a.data(),
+                 siga.data(), &model, &chisq, &prob, data.yfit.data(), &n, &np);
         benchmark::DoNotOptimize(chisq);
     }
 }
@@ -66,8 +67,8 @@ void BM_LybanonQuadratic(benchmark::State& state) {
     for (auto _ : state) {
         std::array<float, 10> a{1, 1, 1}, siga{};
         float chisq = 0, prob = 0;
-        lybanon(data.x.data(), data.y.data(), data.sigx.data(), data.sigy.data(), &n, &kind, &nparm, &nhold, &model,
-                ia.data(), &n, &np, data.yfit.data(), a.data(), siga.data(), &chisq, &prob);
+        lybanon(data.x.data(), data.y.data(), data.sigx.data(), data.sigy.data(), &n, &kind, &nparm, &nhold,
+                &model, ia.data(), &n, &np, data.yfit.data(), a.data(), siga.data(), &chisq, &prob);
         benchmark::DoNotOptimize(chisq);
     }
 }

@@ -35,7 +35,8 @@ QString WriteDataFile(const QTemporaryDir& folder) {
 // A run of the program at its data screen, with the Y error mode 5 %.
 struct DataScreenRun {
     explicit DataScreenRun(const QString& folder)
-        : scripted(folder), app(Edition::NonLinear, scripted.services(), QCoreApplication::applicationDirPath()) {
+        : scripted(folder),
+          app(Edition::NonLinear, scripted.services(), QCoreApplication::applicationDirPath()) {
         app.start();
         app.session().Edition = EditionCode(Edition::NonLinear);
         std::int16_t kind = YKindGiven, sub = YSubPercentage;

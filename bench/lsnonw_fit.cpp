@@ -22,8 +22,8 @@ static void BM_ExponentialFit16000(benchmark::State& state) {
         std::array<float, 10> a{4.0f, -0.2f}, siga{};
         int16_t nparm = 2;
         float chisq = 0, prob = 0, flamda = 0;
-        lsnonw(x.data(), y.data(), sigy.data(), &npts, &wtflag, &nparm, &nhold, a.data(), siga.data(), ia.data(),
-               &funcnum, &chisq, &prob, &flamda, &niter, yfit.data(), &spare, &np);
+        lsnonw(x.data(), y.data(), sigy.data(), &npts, &wtflag, &nparm, &nhold, a.data(), siga.data(),
+               ia.data(), &funcnum, &chisq, &prob, &flamda, &niter, yfit.data(), &spare, &np);
         benchmark::DoNotOptimize(chisq);
     }
     state.counters["iterations"] = niter;

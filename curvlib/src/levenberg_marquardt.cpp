@@ -27,11 +27,13 @@ int countFitted(const int16_t* ia, int nparm) {
 
 } // namespace
 
-void MRQCOF(const float* x, const float* y, const float* sigy, int16_t npts, const float* a, const int16_t* ia,
-            int16_t nparm, float* alpha, float* beta, int16_t np, float& chisq, int16_t funcnum) {
+void MRQCOF(const float* x, const float* y, const float* sigy, int16_t npts, const float* a,
+            const int16_t* ia, int16_t nparm, float* alpha, float* beta, int16_t np, float& chisq,
+            int16_t funcnum) {
     const int mfit = countFitted(ia, nparm);
     for (int j = 1; j <= mfit; ++j) {
-        for (int k = 1; k <= j; ++k) at(alpha, np, j, k) = 0.0f;
+        for (int k = 1; k <= j; ++k)
+            at(alpha, np, j, k) = 0.0f;
         beta[j - 1] = 0.0f;
     }
     std::array<float, kMaxFitParameters> dyda{};
@@ -61,7 +63,8 @@ void MRQCOF(const float* x, const float* y, const float* sigy, int16_t npts, con
         sum += (dy * dy) * s;
     }
     for (int j = 2; j <= mfit; ++j)
-        for (int k = 1; k < j; ++k) at(alpha, np, k, j) = at(alpha, np, j, k);
+        for (int k = 1; k < j; ++k)
+            at(alpha, np, k, j) = at(alpha, np, j, k);
     chisq = static_cast<float>(sum);
 }
 
@@ -83,37 +86,47 @@ void GAUSSJ(float* a, int n, int np, float* b, int m, int /*mp*/) {
         }
         ++ipiv[icol];
         if (irow != icol) {
-            for (int l = 1; l <= n; ++l) std::swap(at(a, np, irow, l), at(a, np, icol, l));
-            for (int l = 1; l <= m; ++l) std::swap(at(b, np, irow, l), at(b, np, icol, l));
+            for (int l = 1; l <= n; ++l)
+                std::swap(at(a, np, irow, l), at(a, np, icol, l));
+            for (int l = 1; l <= m; ++l)
+                std::swap(at(b, np, irow, l), at(b, np, icol, l));
         }
         indxr[i] = irow;
         indxc[i] = icol;
         const float pivinv = 1.0f / at(a, np, icol, icol);
         at(a, np, icol, icol) = 1.0f;
-        for (int l = 1; l <= n; ++l) at(a, np, icol, l) *= pivinv;
-        for (int l = 1; l <= m; ++l) at(b, np, icol, l) *= pivinv;
+        for (int l = 1; l <= n; ++l)
+            at(a, np, icol, l) *= pivinv;
+        for (int l = 1; l <= m; ++l)
+            at(b, np, icol, l) *= pivinv;
         for (int ll = 1; ll <= n; ++ll) {
             if (ll == icol) continue;
             const float dum = at(a, np, ll, icol);
             at(a, np, ll, icol) = 0.0f;
-            for (int l = 1; l <= n; ++l) at(a, np, ll, l) -= at(a, np, icol, l) * dum;
-            for (int l = 1; l <= m; ++l) at(b, np, ll, l) -= at(b, np, icol, l) * dum;
+            for (int l = 1; l <= n; ++l)
+                at(a, np, ll, l) -= at(a, np, icol, l) * dum;
+            for (int l = 1; l <= m; ++l)
+                at(b, np, ll, l) -= at(b, np, icol, l) * dum;
         }
     }
     for (int l = n; l >= 1; --l) {
         if (indxr[l] == indxc[l]) continue;
-        for (int k = 1; k <= n; ++k) std::swap(at(a, np, k, indxr[l]), at(a, np, k, indxc[l]));
+        for (int k = 1; k <= n; ++k)
+            std::swap(at(a, np, k, indxr[l]), at(a, np, k, indxc[l]));
     }
 }
 
 void COVSRT(float* covar, int np, int nparm, const int16_t* ia, int mfit) {
     for (int i = mfit + 1; i <= nparm; ++i)
-        for (int j = 1; j <= i; ++j) at(covar, np, i, j) = at(covar, np, j, i) = 0.0f;
+        for (int j = 1; j <= i; ++j)
+            at(covar, np, i, j) = at(covar, np, j, i) = 0.0f;
     int k = mfit;
     for (int j = nparm; j >= 1; --j) {
         if (ia[j - 1] == 0) continue;
-        for (int i = 1; i <= nparm; ++i) std::swap(at(covar, np, i, k), at(covar, np, i, j));
-        for (int i = 1; i <= nparm; ++i) std::swap(at(covar, np, k, i), at(covar, np, j, i));
+        for (int i = 1; i <= nparm; ++i)
+            std::swap(at(covar, np, i, k), at(covar, np, i, j));
+        for (int i = 1; i <= nparm; ++i)
+            std::swap(at(covar, np, k, i), at(covar, np, j, i));
         --k;
     }
 }
@@ -123,7 +136,8 @@ int acceptedSteps() {
 }
 
 void MRQMIN(const float* x, const float* y, const float* sigy, int16_t npts, float* a, const int16_t* ia,
-            int16_t nparm, float* covar, float* alpha, int16_t np, float& chisq, int16_t funcnum, float& alamda) {
+            int16_t nparm, float* covar, float* alpha, int16_t np, float& chisq, int16_t funcnum,
+            float& alamda) {
     StepState& s = state;
     if (alamda < 0.0f) {
         s.mfit = countFitted(ia, nparm);
@@ -137,7 +151,8 @@ void MRQMIN(const float* x, const float* y, const float* sigy, int16_t npts, flo
     const int mfit = s.mfit;
     for (int tries = 0;;) {
         for (int j = 1; j <= mfit; ++j) {
-            for (int k = 1; k <= mfit; ++k) at(covar, np, j, k) = at(alpha, np, j, k);
+            for (int k = 1; k <= mfit; ++k)
+                at(covar, np, j, k) = at(alpha, np, j, k);
             at(covar, np, j, j) = at(alpha, np, j, j) * (1.0f + alamda);
             s.da[j - 1] = s.beta[j - 1];
         }
@@ -155,7 +170,8 @@ void MRQMIN(const float* x, const float* y, const float* sigy, int16_t npts, flo
             s.ochisq = chisq;
             ++s.accepted;
             for (int j = 1; j <= mfit; ++j) {
-                for (int k = 1; k <= mfit; ++k) at(alpha, np, j, k) = at(covar, np, j, k);
+                for (int k = 1; k <= mfit; ++k)
+                    at(alpha, np, j, k) = at(covar, np, j, k);
                 s.beta[j - 1] = s.da[j - 1];
             }
             std::copy_n(s.atry.begin(), nparm, a);

@@ -34,8 +34,10 @@ bool impedanceAtZeroFrequency(const float* x, int16_t npts, int16_t funcnum) {
 }
 
 // Returns the message for arguments the iteration cannot work with, or nullptr.
-const char* badArguments(const float* x, int16_t npts, int16_t nparm, int16_t nhold, int16_t np, int16_t funcnum) {
-    if (nparm < 1 || nparm > kMaxFitParameters || np < nparm || np > kMaxDimension) return kParameterCountMessage;
+const char* badArguments(const float* x, int16_t npts, int16_t nparm, int16_t nhold, int16_t np,
+                         int16_t funcnum) {
+    if (nparm < 1 || nparm > kMaxFitParameters || np < nparm || np > kMaxDimension)
+        return kParameterCountMessage;
     if (npts - (nparm - nhold) <= 0) return kNoFreedomMessage;
     if (impedanceAtZeroFrequency(x, npts, funcnum)) return kZeroFrequencyMessage;
     return nullptr;
@@ -52,8 +54,8 @@ void fail(float& chisq, const char* message) {
 } // namespace
 
 void LSNONW(const float* x, const float* y, const float* sigy, int16_t npts, int16_t wtflag, int16_t& nparm,
-            int16_t nhold, float* a, float* siga, const int16_t* ia, int16_t funcnum, float& chisq, float& prob,
-            float& flamda, int16_t& niter, float* yfit, int16_t np) {
+            int16_t nhold, float* a, float* siga, const int16_t* ia, int16_t funcnum, float& chisq,
+            float& prob, float& flamda, int16_t& niter, float* yfit, int16_t np) {
     lastAcceptedSteps = 0;
     if (const char* message = badArguments(x, npts, nparm, nhold, np, funcnum)) return fail(chisq, message);
 
@@ -95,7 +97,8 @@ void LSNONW(const float* x, const float* y, const float* sigy, int16_t npts, int
     const auto nu = static_cast<int16_t>(npts - (nparm - nhold));
     chisq /= static_cast<float>(nu);
     const float scale = std::sqrt(chisq);
-    for (int j = 0; j < nparm; ++j) siga[j] = scale * sqrtDiagonal[j];
+    for (int j = 0; j < nparm; ++j)
+        siga[j] = scale * sqrtDiagonal[j];
     if (wtflag != 0) prob = PCHISQ(chisq, nu);
 }
 

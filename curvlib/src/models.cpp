@@ -9,8 +9,12 @@ namespace {
 
 // The exponentials and the power are formed and evaluated in double and rounded once: the
 // results of a fit (down to the final lambda) depend on it.
-float expOf(float a, float x) { return static_cast<float>(std::exp(static_cast<double>(a) * x)); }
-float powOf(float x, float p) { return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(p))); }
+float expOf(float a, float x) {
+    return static_cast<float>(std::exp(static_cast<double>(a) * x));
+}
+float powOf(float x, float p) {
+    return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(p)));
+}
 
 // The frequency factor of the impedance models is 6.28318, not the float nearest to 2 pi.
 constexpr float kTwoPi = 6.28318f;
@@ -114,7 +118,7 @@ void FUNCSN(float x, const float* a, float& y, float* dyda, int16_t funcnum, int
 
 } // namespace curvlib
 
-extern "C" CURVLIB_API void funcsnbuf(const float* x, const float* a, float* y, float* dyda, const int16_t* funcnum,
-                                      int16_t* nparm, const int16_t* np) {
+extern "C" CURVLIB_API void funcsnbuf(const float* x, const float* a, float* y, float* dyda,
+                                      const int16_t* funcnum, int16_t* nparm, const int16_t* np) {
     curvlib::FUNCSN(*x, a, *y, dyda, *funcnum, *nparm, *np);
 }

@@ -10,11 +10,13 @@ float FACTOR(int16_t n) {
     if (n <= 1) return 1.0f;
     if (n <= 10) {
         float product = 1.0f;
-        for (int i = 2; i <= n; ++i) product *= static_cast<float>(i);
+        for (int i = 2; i <= n; ++i)
+            product *= static_cast<float>(i);
         return product;
     }
     double logSum = 0.0;
-    for (int i = 11; i <= n; ++i) logSum += std::log(static_cast<double>(i));
+    for (int i = 11; i <= n; ++i)
+        logSum += std::log(static_cast<double>(i));
     return static_cast<float>(3628800.0 * std::exp(logSum));
 }
 
@@ -25,11 +27,13 @@ double GAMMA(float x) {
     double g = 1.77245385; // sqrt(pi)
     if (n <= 0) return g;
     if (n <= 10) {
-        for (int i = 1; i <= n; ++i) g *= i - 0.5;
+        for (int i = 1; i <= n; ++i)
+            g *= i - 0.5;
         return g;
     }
     double logSum = 0.0;
-    for (int i = 11; i <= n; ++i) logSum += std::log(i - 0.5);
+    for (int i = 11; i <= n; ++i)
+        logSum += std::log(i - 0.5);
     return g * 639383.8623 * std::exp(logSum); // 639383.8623 = (0.5)(1.5)...(9.5)
 }
 

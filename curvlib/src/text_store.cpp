@@ -36,7 +36,8 @@ void HOLDSTRING(char* text, int textLen, char* message, int messageLen, int16_t 
     const bool slotOk = index >= 0 && index < CURVLIB_TEXT_SLOTS;
     switch (mode) {
     case 0:
-        if (slotOk) copyPadded(texts[index].data(), CURVLIB_TEXT_LEN, {text, static_cast<std::size_t>(textLen)});
+        if (slotOk)
+            copyPadded(texts[index].data(), CURVLIB_TEXT_LEN, {text, static_cast<std::size_t>(textLen)});
         break;
     case 1:
         if (slotOk) copyPadded(text, textLen, {texts[index].data(), texts[index].size()});
@@ -52,14 +53,21 @@ void HOLDSTRING(char* text, int textLen, char* message, int messageLen, int16_t 
     }
 }
 
-std::string_view storedText(int index) { return {texts.at(index).data(), CURVLIB_TEXT_LEN}; }
+std::string_view storedText(int index) {
+    return {texts.at(index).data(), CURVLIB_TEXT_LEN};
+}
 
-void setMessage(std::string_view message) { copyPadded(messageSlot.data(), CURVLIB_MESSAGE_LEN, message); }
+void setMessage(std::string_view message) {
+    copyPadded(messageSlot.data(), CURVLIB_MESSAGE_LEN, message);
+}
 
-std::string_view storedMessage() { return {messageSlot.data(), messageSlot.size()}; }
+std::string_view storedMessage() {
+    return {messageSlot.data(), messageSlot.size()};
+}
 
 } // namespace curvlib
 
-extern "C" CURVLIB_API void holdstringbuf(char* text, char* message, const int16_t* mode, const int16_t* index) {
+extern "C" CURVLIB_API void holdstringbuf(char* text, char* message, const int16_t* mode,
+                                          const int16_t* index) {
     curvlib::HOLDSTRING(text, CURVLIB_TEXT_LEN, message, CURVLIB_MESSAGE_LEN, *mode, *index);
 }

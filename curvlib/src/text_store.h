@@ -11,7 +11,7 @@ namespace curvlib {
 void HOLDSTRING(char* text, int textLen, char* message, int messageLen, int16_t mode, int16_t index);
 
 // Direct access for the library's own routines.
-std::string_view storedText(int index); // 200 characters, blank-padded
+std::string_view storedText(int index);    // 200 characters, blank-padded
 void setMessage(std::string_view message); // blank-padded or cut to 80 characters
 std::string_view storedMessage();          // 80 characters
 

@@ -27,10 +27,12 @@ Evaluation funcp(const std::string& text, float z = 0, std::vector<float> a = {}
     return out;
 }
 
-void setSquareRootSwitch(int16_t flag) { maprootbuf(&flag); }
+void setSquareRootSwitch(int16_t flag) {
+    maprootbuf(&flag);
+}
 
 class ExpressionFuncp : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { setSquareRootSwitch(0); }
 };
 
@@ -48,7 +50,7 @@ TEST_F(ExpressionFuncp, EvaluatesPostfixTexts) {
         {"e", 0, 2.718281828459045, 0},
         {"P S", 0, 1.2246467991473532e-16, 1e-30}, // pi is a 64-bit value: sin is not 0
         {"P", 0, 3.141592653589793, 0},
-        {"2 _ 2 ^", 0, 4, 0},                     // integer powers of negative bases
+        {"2 _ 2 ^", 0, 4, 0}, // integer powers of negative bases
         {"2 _ 3 ^", 0, -8, 0},
         {"0 1 _ ^", 0, inf, 0},
         {"0 0 ^", 0, 1, 0},
@@ -76,8 +78,10 @@ TEST_F(ExpressionFuncp, EvaluatesPostfixTexts) {
     for (const auto& c : cases) {
         const auto out = funcp(postfix(c.tokens), c.z, {3, 1}, 2);
         EXPECT_EQ(out.error, 0) << c.tokens << ": " << out.message;
-        if (c.tolerance == 0) EXPECT_EQ(out.value, c.value) << c.tokens;
-        else EXPECT_NEAR(out.value, c.value, c.tolerance) << c.tokens;
+        if (c.tolerance == 0)
+            EXPECT_EQ(out.value, c.value) << c.tokens;
+        else
+            EXPECT_NEAR(out.value, c.value, c.tolerance) << c.tokens;
     }
 }
 
@@ -120,7 +124,7 @@ TEST_F(ExpressionFuncp, NamesEachFailure) {
         {postfix("."), "Number . cannot be read in Funcp", -99},
         {"1a ", "Number 1a cannot be read in Funcp", -99},
         {postfix("z y +"), "Character ynot found in RPNString", 4.0}, // y repeats z
-        {postfix("z y"), noValue, 0.0}, // the end check replaces the message
+        {postfix("z y"), noValue, 0.0},                               // the end check replaces the message
         {"\xC8", "Ascii character 127 + Inot found in RPNString", 0.0},
         // A parameter code beyond nparm is a stray character like any other.
         {postfix("a3"), "Ascii character 127 + \x03not found in RPNString", 0.0},
@@ -173,9 +177,12 @@ TEST(ExpressionValueStack, PopsInReverseOrderAndFlagsAnEmptyStack) {
 }
 
 TEST(ExpressionInverseHyperbolic, MatchTheirDefinitions) {
-    for (double v : {-3.0, -0.5, 0.0, 0.5, 3.0}) EXPECT_NEAR(curvlib::ARCSINH(v), std::asinh(v), 1e-14) << v;
-    for (double v : {1.5, 2.0, 10.0}) EXPECT_NEAR(curvlib::ARCCOSH(v), std::acosh(v), 1e-14) << v;
-    for (double v : {-0.9, 0.0, 0.3, 0.9}) EXPECT_NEAR(curvlib::ARCTANH(v), std::atanh(v), 1e-14) << v;
+    for (double v : {-3.0, -0.5, 0.0, 0.5, 3.0})
+        EXPECT_NEAR(curvlib::ARCSINH(v), std::asinh(v), 1e-14) << v;
+    for (double v : {1.5, 2.0, 10.0})
+        EXPECT_NEAR(curvlib::ARCCOSH(v), std::acosh(v), 1e-14) << v;
+    for (double v : {-0.9, 0.0, 0.3, 0.9})
+        EXPECT_NEAR(curvlib::ARCTANH(v), std::atanh(v), 1e-14) << v;
 }
 
 } // namespace

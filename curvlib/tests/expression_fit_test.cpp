@@ -18,7 +18,9 @@ namespace {
 
 using store_access::storeText;
 
-std::string storedMessage() { return expression_test::trimmed(store_access::storedMessage()); }
+std::string storedMessage() {
+    return expression_test::trimmed(store_access::storedMessage());
+}
 
 struct Fit {
     std::array<float, 10> a{}, siga{};
@@ -66,7 +68,8 @@ TEST(ExpressionFit, TypedDerivativesReproduceTheExponentialModel) {
         EXPECT_NEAR(typed.siga[j], builtIn.siga[j], 1e-5 * builtIn.siga[j]);
     }
     EXPECT_NEAR(typed.chisq, builtIn.chisq, 1e-5 * builtIn.chisq);
-    for (std::size_t i = 0; i < kX.size(); ++i) EXPECT_FLOAT_EQ(typed.yfit[i], builtIn.yfit[i]);
+    for (std::size_t i = 0; i < kX.size(); ++i)
+        EXPECT_FLOAT_EQ(typed.yfit[i], builtIn.yfit[i]);
 
     const Fit numerical = fit(12, kX, kY, kSig, 1, {4, -0.2f});
     for (int j = 0; j < 2; ++j) {
@@ -118,7 +121,9 @@ struct StrdCase {
     double minDigits; // least over the parameters, their uncertainties and the residual sum of squares
 };
 
-void PrintTo(const StrdCase& c, std::ostream* os) { *os << c.set << " start " << c.start; }
+void PrintTo(const StrdCase& c, std::ostream* os) {
+    *os << c.set << " start " << c.start;
+}
 
 class ExpressionStrd : public testing::TestWithParam<StrdCase> {};
 
@@ -197,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StrdCase{"Roszman1", "a1-a2*z-atan(a3/(z-a4))/pi", 1, 4.5},
                     StrdCase{"MGH09", "a1*(z^2+z*a2)/(z^2+z*a3+a4)", 2, 1.5},
                     StrdCase{"Thurber", kRational33, 2, 2.5}, StrdCase{"Thurber", kRational33, 1, 1.5},
-                    StrdCase{"BoxBOD", kMisra1, 2, 3.0},
-                    StrdCase{"Rat42", "a1/(1+exp(a2-a3*z))", 2, 4.0},
+                    StrdCase{"BoxBOD", kMisra1, 2, 3.0}, StrdCase{"Rat42", "a1/(1+exp(a2-a3*z))", 2, 4.0},
                     StrdCase{"Rat42", "a1/(1+exp(a2-a3*z))", 1, 4.0},
                     StrdCase{"Eckerle4", "(a1/a2)*exp(-0.5*((z-a3)/a2)^2)", 2, 2.0},
                     StrdCase{"Rat43", "a1/((1+exp(a2-a3*z))^(1/a4))", 2, 2.5},

@@ -56,8 +56,10 @@ TEST(ExpressionTparse, EvaluatesTypedTexts) {
         const auto out = tparse(c.text, {1.5f, 2.0f}, c.z, 2);
         EXPECT_EQ(out.error, 0) << c.text << ": " << out.message;
         EXPECT_EQ(out.message, "") << c.text; // the message comes back blank
-        if (c.tolerance == 0) EXPECT_EQ(out.value, c.value) << c.text;
-        else EXPECT_NEAR(out.value, c.value, c.tolerance) << c.text;
+        if (c.tolerance == 0)
+            EXPECT_EQ(out.value, c.value) << c.text;
+        else
+            EXPECT_NEAR(out.value, c.value, c.tolerance) << c.text;
     }
 }
 
@@ -82,9 +84,9 @@ TEST(ExpressionTparse, ReportsFailures) {
     const FailureCase cases[] = {
         {"--z", 1, "ErrorFlag in FuncP set; probable pop error"},
         {"pie", 1, noValue},
-        {"2z", 1, noValue},     // no implicit multiplication
+        {"2z", 1, noValue}, // no implicit multiplication
         {"2 sin(z)", 1, noValue},
-        {"a5*z", 3, noValue},   // a5 beyond nparm stays letters
+        {"a5*z", 3, noValue}, // a5 beyond nparm stays letters
         {"a11*z", 1, noValue},
         {"", 1, noValue},
         {"(z+1", 1, "Parser Error in RPN: Missing right bracket"},
@@ -93,7 +95,7 @@ TEST(ExpressionTparse, ReportsFailures) {
         {"12.34.5*z", 1, "Number 12.34.5 cannot be read in Funcp"},
         {"ln(z-2)", 1, "can't take log of 0 or negative number in Funcp"},
         {"z/(z-2)", 1, "attempted divide by zero in Funcp"},
-        {"z?1", 1, noValue}, // ? is classed as a function, and is not one
+        {"z?1", 1, noValue},                             // ? is classed as a function, and is not one
         {"z+#", 1, "Character #not found in RPNString"}, // # repeats z: the value is 2z
     };
     for (const auto& c : cases) {
@@ -133,11 +135,13 @@ double evaluateFullText(const std::string& text, float z) {
 
 TEST(ExpressionTparse, FullTextEndingInANumberStaysInItsBuffer) {
     std::string sum;
-    for (int i = 0; i < 99; ++i) sum += "z+";
+    for (int i = 0; i < 99; ++i)
+        sum += "z+";
     EXPECT_EQ(evaluateFullText(sum + "12", 2), 99 * 2 + 12);
     EXPECT_EQ(evaluateFullText(std::string(200, '1'), 0), 111111111111111.0);
     std::string ones;
-    for (int i = 0; i < 100; ++i) ones += "1+";
+    for (int i = 0; i < 100; ++i)
+        ones += "1+";
     ones.back() = '1'; // 1+1+...+11: the encoding pushes the tail beyond 200 characters
     EXPECT_EQ(evaluateFullText(ones, 0), 67.0);
 }
@@ -146,10 +150,26 @@ TEST(ExpressionTparse, FullTextEndingInANumberStaysInItsBuffer) {
 // message and encoded text.
 TEST(ExpressionTparse, KeptConversionsGiveWhatAFreshConversionGives) {
     const char* texts[] = {
-        "A1*EXP(-a2*Z)", "2e3^2", "-z^2", "z-+1", "--z", "pie", "(z+1", "z+1)", "12.34.5", "z#", "a5*z",
-        "sqrt(z-3)", "a1*(1-exp(-a2*z))", "exp(-a1*z)/(a2+a3*z)", "(a1+a2*z+a3*z^2)/(1+a4*z+a5*z^2)",
-        "a1*(z^2+z*a2)/(z^2+z*a3+a4)", "(a1/a2)*exp(-0.5*((z-a3)/a2)^2)", "a1/(1+exp(a2-a3*z))",
-        "a1-a2*z-atan(a3/(z-a4))/pi", "log10(z)+ln(z)+asinh(z)+acosh(z)+atanh(z/10)",
+        "A1*EXP(-a2*Z)",
+        "2e3^2",
+        "-z^2",
+        "z-+1",
+        "--z",
+        "pie",
+        "(z+1",
+        "z+1)",
+        "12.34.5",
+        "z#",
+        "a5*z",
+        "sqrt(z-3)",
+        "a1*(1-exp(-a2*z))",
+        "exp(-a1*z)/(a2+a3*z)",
+        "(a1+a2*z+a3*z^2)/(1+a4*z+a5*z^2)",
+        "a1*(z^2+z*a2)/(z^2+z*a3+a4)",
+        "(a1/a2)*exp(-0.5*((z-a3)/a2)^2)",
+        "a1/(1+exp(a2-a3*z))",
+        "a1-a2*z-atan(a3/(z-a4))/pi",
+        "log10(z)+ln(z)+asinh(z)+acosh(z)+atanh(z/10)",
     };
     const std::vector<float> a = {1.5f, 0.3f, 2.0f, 0.7f, 0.1f};
     for (const int16_t root : {int16_t{0}, int16_t{1}}) {

@@ -29,17 +29,17 @@ struct RpnCase {
 TEST(ExpressionRpn, ConvertsToPostfix) {
     const RpnCase cases[] = {
         {"z+z*z", "z z z * +"},
-        {"2 ^3 ^2 ", "2 3 ^ 2 ^"},             // left-associative
+        {"2 ^3 ^2 ", "2 3 ^ 2 ^"}, // left-associative
         {"(" + code(1) + "+" + code(2) + ")*z", "a1 a2 + z *"},
-        {"1 *10 ^_3 ", "1 10 3 _ ^ *"},        // 1e-3: the minus belongs to the exponent
+        {"1 *10 ^_3 ", "1 10 3 _ ^ *"}, // 1e-3: the minus belongs to the exponent
         {"2 ^_1 ", "2 1 _ ^"},
         {"S(_z)", "z _ S"},
         {"2 *_z", "2 z _ *"},
-        {"_z^2 ", "z 2 ^ _"},                  // unary minus binds looser than ^
-        {"Sz*2 ", "z S 2 *"},                  // a function binds tighter than any operator
+        {"_z^2 ", "z 2 ^ _"}, // unary minus binds looser than ^
+        {"Sz*2 ", "z S 2 *"}, // a function binds tighter than any operator
         {"S(z)^2 ", "z S 2 ^"},
         {"S(C(z))", "z C S"},
-        {"(z+1 ]", "z 1 +"},                   // bracket kinds are interchangeable
+        {"(z+1 ]", "z 1 +"}, // bracket kinds are interchangeable
         {"P*z", "P z *"},
         {"z*P", "z P *"},
         {"z-z-z", "z z - z -"},
@@ -79,7 +79,8 @@ TEST(ExpressionRpn, ErrorFlagIsNeverCleared) {
 
 TEST(ExpressionRpn, NumberAtTheEndOf200CharactersKeepsItsEndingBlank) {
     std::string encoded;
-    for (int i = 0; i < 99; ++i) encoded += "z+";
+    for (int i = 0; i < 99; ++i)
+        encoded += "z+";
     encoded += "12";
     ASSERT_EQ(encoded.size(), 200u);
     const auto out = rpn(encoded);

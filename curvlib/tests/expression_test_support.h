@@ -13,7 +13,9 @@
 namespace expression_test {
 
 // The one-character code of parameter a(k).
-inline std::string code(int k) { return std::string(1, static_cast<char>(127 + k)); }
+inline std::string code(int k) {
+    return std::string(1, static_cast<char>(127 + k));
+}
 
 // A postfix text from its tokens separated by blanks: a1 .. a10 become their codes, numbers
 // get the blank that ends them, every other token is taken as it stands.

@@ -58,14 +58,17 @@ TEST(ExpressionEncode, RewritesTypedTexts) {
         {"a0+a1", 10, code(10) + "+" + code(1)},
         {"a11*z", 1, code(1) + "1 *z"},
     };
-    for (const auto& c : cases) EXPECT_EQ(encode(c.typed, c.nparm), c.encoded) << c.typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(encode(c.typed, c.nparm), c.encoded) << c.typed;
 }
 
 TEST(ExpressionEncode, WhatIsPushedBeyond200CharactersIsLost) {
     std::string ones;
-    for (int i = 0; i < 100; ++i) ones += "1+";
+    for (int i = 0; i < 100; ++i)
+        ones += "1+";
     std::string expected;
-    for (int i = 0; i < 66; ++i) expected += "1 +";
+    for (int i = 0; i < 66; ++i)
+        expected += "1 +";
     expected += "1 ";
     EXPECT_EQ(encode(ones, 1), expected);
 }

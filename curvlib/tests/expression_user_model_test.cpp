@@ -35,9 +35,10 @@ Evaluation evaluate(int16_t funcnum, float x, std::array<float, 10>& a, int16_t 
 }
 
 class ExpressionUserModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (int16_t i = 0; i < CURVLIB_TEXT_SLOTS; ++i) storeText(i, "");
+        for (int16_t i = 0; i < CURVLIB_TEXT_SLOTS; ++i)
+            storeText(i, "");
         storeText(0, "a1*exp(a2*z)");
         storeText(1, "exp(a2*z)");
         storeText(2, "a1*z*exp(a2*z)");
@@ -99,7 +100,11 @@ TEST_F(ExpressionUserModel, FailureLeavesTheReasonAndStopsWhereItFailed) {
         // The smallest float has no step: p + h rounds back to p.
         {12, "a1+a2", "", {1, 1e-45f}, 1, "Delta = 0 in numerical deriv"},
         // Cut to the 80 characters of the message slot.
-        {12, "z+(-1)^(a1+1)", "", {0, 1}, 0,
+        {12,
+         "z+(-1)^(a1+1)",
+         "",
+         {0, 1},
+         0,
          (powerFailure + ": cannot calc 1st numerical deriv").substr(0, 80)},
     };
     for (const auto& c : cases) {

@@ -33,16 +33,21 @@ struct Fit {
         yfit.assign(x.size(), -5.0f);
         auto npts = static_cast<int16_t>(x.size());
         int16_t nhold = 0;
-        for (int j = 0; j < std::min<int>(nparm, 10); ++j) nhold = static_cast<int16_t>(nhold + (ia[j] == 0));
+        for (int j = 0; j < std::min<int>(nparm, 10); ++j)
+            nhold = static_cast<int16_t>(nhold + (ia[j] == 0));
         const int16_t spare = 16000, np = 10;
-        lsnonw(x.data(), y.data(), sigy.data(), &npts, &wtflag, &nparm, &nhold, a.data(), siga.data(), ia.data(),
-               &funcnum, &chisq, &prob, &flamda, &niter, yfit.data(), &spare, &np);
+        lsnonw(x.data(), y.data(), sigy.data(), &npts, &wtflag, &nparm, &nhold, a.data(), siga.data(),
+               ia.data(), &funcnum, &chisq, &prob, &flamda, &niter, yfit.data(), &spare, &np);
     }
 };
 
-std::string message() { return store_access::storedMessage(); }
+std::string message() {
+    return store_access::storedMessage();
+}
 
-void clearMessage() { store_access::storeMessage(""); }
+void clearMessage() {
+    store_access::storeMessage("");
+}
 
 Fit workedExample() {
     Fit f;
@@ -147,16 +152,18 @@ TEST(Fit, HundredIterationsWithoutConvergenceStillGiveResults) {
     f.funcnum = 5;
     f.nparm = 3;
     f.x = {1, 2, 3, 4, 5, 6, 7, 8};
-    f.y = {-2.90680027f, 2.71698666f, 0.560888529f, -1.68964052f,
-           -0.397941828f, -1.50779879f, 1.84416294f, 2.18281078f};
+    f.y = {-2.90680027f,  2.71698666f,  0.560888529f, -1.68964052f,
+           -0.397941828f, -1.50779879f, 1.84416294f,  2.18281078f};
     f.sigy.assign(8, 1.0f);
     f.a = {-1.10853124f, -1.58839011f, 2.35733223f};
     f.run();
     EXPECT_EQ(f.niter, 101);
     EXPECT_GT(f.chisq, 0.0f);
     EXPECT_TRUE(std::isfinite(f.chisq));
-    for (int j = 0; j < 3; ++j) EXPECT_TRUE(std::isfinite(f.siga[j]) && f.siga[j] > 0.0f) << j;
-    for (float v : f.yfit) EXPECT_NE(v, -5.0f);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_TRUE(std::isfinite(f.siga[j]) && f.siga[j] > 0.0f) << j;
+    for (float v : f.yfit)
+        EXPECT_NE(v, -5.0f);
 }
 
 TEST(Fit, NegativeCovarianceDiagonalFailsWithTheSqrtMessage) {

@@ -22,7 +22,8 @@ TEST(GaussJordan, InvertsAndSolvesInPlace) {
     // [[2, 1, 0], [1, 3, 1], [0, 1, 4]], stored by columns with leading dimension 4
     const float rows[3][3] = {{2, 1, 0}, {1, 3, 1}, {0, 1, 4}};
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) at(m.data(), np, i, j) = rows[i - 1][j - 1];
+        for (int j = 1; j <= 3; ++j)
+            at(m.data(), np, i, j) = rows[i - 1][j - 1];
     const auto original = m;
     std::array<float, np> b{3, 5, 5, 99};
     curvlib::GAUSSJ(m.data(), 3, np, b.data(), 1, 1);
@@ -33,7 +34,8 @@ TEST(GaussJordan, InvertsAndSolvesInPlace) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {
             float s = 0;
-            for (int k = 1; k <= 3; ++k) s += original[(i - 1) + (k - 1) * np] * at(m.data(), np, k, j);
+            for (int k = 1; k <= 3; ++k)
+                s += original[(i - 1) + (k - 1) * np] * at(m.data(), np, k, j);
             EXPECT_NEAR(s, i == j ? 1.0f : 0.0f, 1e-6) << i << "," << j;
         }
     EXPECT_EQ(at(m.data(), np, 4, 4), 0.0f); // outside the system: untouched
@@ -57,7 +59,8 @@ TEST(CovarianceSort, HeldParametersGetZeroRowsAndColumns) {
     curvlib::COVSRT(c.data(), np, 3, ia.data(), 2);
     const float expected[3][3] = {{1, 0, 2}, {0, 0, 0}, {2, 0, 5}};
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) EXPECT_EQ(at(c.data(), np, i, j), expected[i - 1][j - 1]) << i << "," << j;
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(at(c.data(), np, i, j), expected[i - 1][j - 1]) << i << "," << j;
 }
 
 // The upper tail Q(nu/2, nu r/2) at the float value of each r, computed with mpmath 1.3.0 at 60
@@ -157,23 +160,31 @@ TEST_P(Model, ValueAndDerivatives) {
 // Reference values from the formulas in double precision.
 INSTANTIATE_TEST_SUITE_P(
     BuiltIn, Model,
-    testing::Values(ModelCase{1, 1.7f, {0.3f, 2.1f}, 3.87f, {1, 1.7f}, 2, 1e-6f},
-                    ModelCase{2, 2.0f, {1.5f, 3.0f}, 12.0f, {8.0f, 12.0f * 0.69314718f}, 2, 1e-6f},
-                    ModelCase{3, 2.0f, {1.5f, -0.5f}, 0.55181916f, {0.36787944f, 1.1036383f}, 2, 1e-6f},
-                    ModelCase{4, 2.0f, {1.5f, -0.5f}, -0.94818084f, {-0.63212056f, 1.1036383f}, 2, 1e-6f},
-                    ModelCase{5, 2.0f, {3.0f, 1.0f, -0.5f}, 2.2642411f, {0.63212056f, 0.36787944f, -1.4715178f},
-                              3, 1e-6f},
-                    ModelCase{6, 2.0f, {1.5f, -0.5f, 0.25f}, 0.80181916f, {0.36787944f, 1.1036383f, 1.0f}, 3,
-                              1e-6f},
-                    ModelCase{7, 2.0f, {0.5f, 1.0f}, 1.0f, {-1.0f, -0.5f}, 2, 1e-6f},
-                    ModelCase{8, 2.0f, {2.0f, 1.5f, 1.0f, 2.0f}, 5.6568542f, {2.8284271f, 2.8284271f,
-                                                                               -1.4142136f, 1.4142136f},
-                              4, 1e-6f},
-                    ModelCase{9, 1.7f, {0.3f, 2.1f, 0.55f, 0.8f}, 0.31427f, {1, -0.0067012f, -0.052573f, -0.00072f},
-                              4, 2e-4f},
-                    ModelCase{10, 1.7f, {0.3f, 2.1f, 0.55f, 0.8f}, 3.03192f, {10.6814f, -0.0011161f, 0.31566f,
-                                                                                0.0043230f},
-                              4, 1e-4f}));
+    testing::Values(
+        ModelCase{1, 1.7f, {0.3f, 2.1f}, 3.87f, {1, 1.7f}, 2, 1e-6f},
+        ModelCase{2, 2.0f, {1.5f, 3.0f}, 12.0f, {8.0f, 12.0f * 0.69314718f}, 2, 1e-6f},
+        ModelCase{3, 2.0f, {1.5f, -0.5f}, 0.55181916f, {0.36787944f, 1.1036383f}, 2, 1e-6f},
+        ModelCase{4, 2.0f, {1.5f, -0.5f}, -0.94818084f, {-0.63212056f, 1.1036383f}, 2, 1e-6f},
+        ModelCase{
+            5, 2.0f, {3.0f, 1.0f, -0.5f}, 2.2642411f, {0.63212056f, 0.36787944f, -1.4715178f}, 3, 1e-6f},
+        ModelCase{6, 2.0f, {1.5f, -0.5f, 0.25f}, 0.80181916f, {0.36787944f, 1.1036383f, 1.0f}, 3, 1e-6f},
+        ModelCase{7, 2.0f, {0.5f, 1.0f}, 1.0f, {-1.0f, -0.5f}, 2, 1e-6f},
+        ModelCase{8,
+                  2.0f,
+                  {2.0f, 1.5f, 1.0f, 2.0f},
+                  5.6568542f,
+                  {2.8284271f, 2.8284271f, -1.4142136f, 1.4142136f},
+                  4,
+                  1e-6f},
+        ModelCase{
+            9, 1.7f, {0.3f, 2.1f, 0.55f, 0.8f}, 0.31427f, {1, -0.0067012f, -0.052573f, -0.00072f}, 4, 2e-4f},
+        ModelCase{10,
+                  1.7f,
+                  {0.3f, 2.1f, 0.55f, 0.8f},
+                  3.03192f,
+                  {10.6814f, -0.0011161f, 0.31566f, 0.0043230f},
+                  4,
+                  1e-4f}));
 
 TEST(Model, ImpedanceModelsAtZeroFrequencyAndUnknownNumbersWriteNothing) {
     const std::array<float, 10> a{0.3f, 2.1f, 0.55f, 0.8f};

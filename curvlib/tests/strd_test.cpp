@@ -23,7 +23,9 @@ struct StrdCase {
                       // negative: the fit is expected to fail with the square-root message
 };
 
-void PrintTo(const StrdCase& c, std::ostream* os) { *os << c.set << " start " << c.start; }
+void PrintTo(const StrdCase& c, std::ostream* os) {
+    *os << c.set << " start " << c.start;
+}
 
 class Strd : public testing::TestWithParam<StrdCase> {};
 
@@ -59,7 +61,8 @@ TEST_P(Strd, ReachesTheCertifiedValues) {
         std::printf("  %s start %d: a%d %.2f digits, sd %.2f digits\n", c.set, c.start, j + 1, dA, dS);
         worst = std::min({worst, dA, dS});
     }
-    const double dR = testsupport::significantDigits(static_cast<double>(chisq) * dof, set.residualSumOfSquares);
+    const double dR =
+        testsupport::significantDigits(static_cast<double>(chisq) * dof, set.residualSumOfSquares);
     std::printf("  %s start %d: RSS %.2f digits, %d iterations\n", c.set, c.start, dR, niter);
     worst = std::min(worst, dR);
     EXPECT_GE(worst, c.minDigits);
@@ -68,10 +71,10 @@ TEST_P(Strd, ReachesTheCertifiedValues) {
 // BoxBOD (higher difficulty): from start 1 the first steps drive b2 above 100, where the model no
 // longer depends on it, and the covariance cannot be formed; from start 2 the relative-change test
 // of 1e-4 on chi-square stops the iteration in the flat valley with three digits.
-INSTANTIATE_TEST_SUITE_P(BuiltInModels, Strd,
-                         testing::Values(StrdCase{"DanWood", 2, 1.0, 1, 5.0}, StrdCase{"DanWood", 2, 1.0, 2, 5.0},
-                                         StrdCase{"Misra1a", 4, -1.0, 1, 4.0}, StrdCase{"Misra1a", 4, -1.0, 2, 4.0},
-                                         StrdCase{"BoxBOD", 4, -1.0, 1, -1.0},
-                                         StrdCase{"BoxBOD", 4, -1.0, 2, 3.0}));
+INSTANTIATE_TEST_SUITE_P(
+    BuiltInModels, Strd,
+    testing::Values(StrdCase{"DanWood", 2, 1.0, 1, 5.0}, StrdCase{"DanWood", 2, 1.0, 2, 5.0},
+                    StrdCase{"Misra1a", 4, -1.0, 1, 4.0}, StrdCase{"Misra1a", 4, -1.0, 2, 4.0},
+                    StrdCase{"BoxBOD", 4, -1.0, 1, -1.0}, StrdCase{"BoxBOD", 4, -1.0, 2, 3.0}));
 
 } // namespace

@@ -14,7 +14,8 @@ void hold(std::string& text, std::string& message, int16_t mode, int16_t index) 
 
 TEST(TextStore, LongTextKeepsItsFirst200Characters) {
     std::string longText(250, 'q');
-    for (int i = 0; i < 250; ++i) longText[i] = static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 250; ++i)
+        longText[i] = static_cast<char>('a' + i % 26);
     std::string message;
     int16_t mode = 0, index = 3;
     message.resize(CURVLIB_MESSAGE_LEN);

@@ -12,8 +12,9 @@
 namespace frontend {
 
 Application::Application(Edition edition, Services services, const QString& programFolder)
-    : services_(services), programFolder_(programFolder),
-      context_{navigator_, services.dialogs, services.help, edition, ProgramPath(programFolder)},
+    : services_(services),
+      programFolder_(programFolder), context_{navigator_, services.dialogs, services.help, edition,
+                                              ProgramPath(programFolder)},
       navigator_(services.help) {
     services_.dialogs.setProductWord(EditionWord(edition));
     registerScreens();
@@ -30,7 +31,8 @@ void Application::registerScreens() {
     navigator_.registerScreen(ScreenId::Start, [this] { return new FrmStart(context_, session_); });
     navigator_.registerScreen(ScreenId::Home, [this] { return new FrmHome(context_, session_, dataSet_); });
     navigator_.registerScreen(ScreenId::Data, [this] { return new FrmData(context_, session_, dataSet_); });
-    navigator_.registerScreen(ScreenId::Fit, [this] { return new FrmFit(context_, session_, dataSet_, engines_); });
+    navigator_.registerScreen(ScreenId::Fit,
+                              [this] { return new FrmFit(context_, session_, dataSet_, engines_); });
     navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
         return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);
     });
@@ -40,8 +42,9 @@ void Application::registerScreens() {
     navigator_.registerDialog(DialogId::XErrorMode, [this](QWidget* parent) {
         return std::make_unique<FrmXErrorMode>(context_, dataSet_, errorModeMemory_, parent);
     });
-    navigator_.registerDialog(DialogId::About,
-                              [this](QWidget* parent) { return std::make_unique<FrmAbout>(context_, session_, parent); });
+    navigator_.registerDialog(DialogId::About, [this](QWidget* parent) {
+        return std::make_unique<FrmAbout>(context_, session_, parent);
+    });
 }
 
 } // namespace frontend

@@ -14,7 +14,7 @@
 namespace frontend {
 
 class Application final {
-public:
+  public:
     // programFolder is where the icons, function pictures and help pages lie (AppPath).
     Application(Edition edition, Services services, const QString& programFolder);
 
@@ -29,7 +29,7 @@ public:
     DataSet& dataSet() { return dataSet_; }
     const DataSet& dataSet() const { return dataSet_; }
 
-private:
+  private:
     void registerScreens();
 
     Services services_;

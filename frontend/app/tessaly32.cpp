@@ -1,3 +1,5 @@
 #include "app/run_edition.h"
 
-int main(int argc, char** argv) { return frontend::RunEdition(frontend::Edition::Linear, argc, argv); }
+int main(int argc, char** argv) {
+    return frontend::RunEdition(frontend::Edition::Linear, argc, argv);
+}

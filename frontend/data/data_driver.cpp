@@ -13,15 +13,18 @@ const QString DataEntryError = QStringLiteral("Data Entry Error, please try agai
 
 QString NonPositiveTypedError(const char* axis) {
     const QString a = QString::fromLatin1(axis);
-    return QStringLiteral("The ") + a + QStringLiteral(" error cannot be zero or negative; The program divides") +
-           QStringLiteral(" by these values in order to find the reduced chi-squared") + QStringLiteral(" value--hence ") +
-           a + QStringLiteral(" Error values of zero are not allowed.") + QStringLiteral("  Please try again");
+    return QStringLiteral("The ") + a +
+           QStringLiteral(" error cannot be zero or negative; The program divides") +
+           QStringLiteral(" by these values in order to find the reduced chi-squared") +
+           QStringLiteral(" value--hence ") + a + QStringLiteral(" Error values of zero are not allowed.") +
+           QStringLiteral("  Please try again");
 }
 
 // Room for 100 more points, up to MaxPoints.
 void Grow(PointArrays& points) {
     points.capacity = static_cast<std::int16_t>(std::min<int>(points.capacity + 100, MaxPoints));
-    for (Floats* array : points.arrays()) array->resize(static_cast<std::size_t>(points.capacity), 0.0f);
+    for (Floats* array : points.arrays())
+        array->resize(static_cast<std::size_t>(points.capacity), 0.0f);
 }
 
 // The prompt lines and field count of typed entry, by which errors are typed.
@@ -46,7 +49,8 @@ DataDriver::DataDriver(Edition edition, Session& session, DataSet& dataSet, Dial
 
 GridRows DataDriver::grid() const {
     if (typing_) {
-        return {&typed_.x, &typed_.y, &typed_.ySigma, &typed_.xSigma, typed_.count, typedYShown_, typedXShown_};
+        return {&typed_.x,    &typed_.y,    &typed_.ySigma, &typed_.xSigma,
+                typed_.count, typedYShown_, typedXShown_};
     }
     if (!dataSet_.holdsData()) return {};
     const Session& session = dataSet_.session();
@@ -54,8 +58,10 @@ GridRows DataDriver::grid() const {
     const YErrorMode y = dataSet_.yMode();
     const XErrorMode x = dataSet_.xMode();
     // The Y error column shows sigmas for kinds 1 and -1, individual ones once they are entered.
-    const bool yShown = (y.kind == YKindGiven || y.kind == YKindSquareRoot) && (!y.individual() || session.YErrorsEntered);
-    const bool xShown = session.XErrorsAllowed && (x.followsValues() || (x.individual() && session.XErrorsEntered));
+    const bool yShown =
+        (y.kind == YKindGiven || y.kind == YKindSquareRoot) && (!y.individual() || session.YErrorsEntered);
+    const bool xShown =
+        session.XErrorsAllowed && (x.followsValues() || (x.individual() && session.XErrorsEntered));
     return {&store.X, &store.Y, &store.YSigma, &store.XSigma, dataSet_.pointCount(), yShown, xShown};
 }
 
@@ -67,23 +73,25 @@ void DataDriver::askForMissingErrors() {
     const Session& session = dataSet_.session();
     const QString& crLf = session.CrLf;
     const auto notEntered = [&](const char* axis) {
-        return QString::fromLatin1(axis) + QStringLiteral(" Error Mode is set to individual errors for each point ") +
-               crLf + QStringLiteral("but those errors have not yet been entered.  Please ") + crLf +
+        return QString::fromLatin1(axis) +
+               QStringLiteral(" Error Mode is set to individual errors for each point ") + crLf +
+               QStringLiteral("but those errors have not yet been entered.  Please ") + crLf +
                QStringLiteral("either enter them here, or enter them on the spreadsheet, ") + crLf +
                QStringLiteral("move them to the Data Screen.");
     };
     if (dataSet_.yMode().individual() && session.DataInProgram && !session.YErrorsEntered)
         dialogs_.message(notEntered("Y"));
-    if (dataSet_.xMode().individual() && session.XErrorsAllowed && session.DataInProgram && !session.XErrorsEntered)
+    if (dataSet_.xMode().individual() && session.XErrorsAllowed && session.DataInProgram &&
+        !session.XErrorsEntered)
         dialogs_.message(notEntered("X"));
 }
 
 void DataDriver::showUnexpectedError(const std::exception& error) {
     const QString& crLf = dataSet_.session().CrLf;
     dialogs_.message(QStringLiteral("Unexpected error--Please inform Physics Dept.") + crLf +
-                     QStringLiteral("Error number is ") + StrStyle(0) + crLf + QStringLiteral("Error description is ") +
-                     QString::fromLocal8Bit(error.what()) + crLf + QStringLiteral("Error source is ") +
-                     QStringLiteral("frmData"));
+                     QStringLiteral("Error number is ") + StrStyle(0) + crLf +
+                     QStringLiteral("Error description is ") + QString::fromLocal8Bit(error.what()) + crLf +
+                     QStringLiteral("Error source is ") + QStringLiteral("frmData"));
 }
 
 void DataDriver::enterFromFile() {
@@ -125,11 +133,10 @@ void DataDriver::typeInPoints(std::int16_t n, const std::function<void()>& shown
     QString defaultAnswer = QStringLiteral(" ");
     for (;;) {
         const auto i = static_cast<std::size_t>(typed_.count);
-        const std::optional<QString> answer =
-            dialogs_.input(layout.firstLine + crLf + QStringLiteral("data point ") + StrStyle(typed_.count + 1) +
-                               crLf + layout.lastLine + crLf + crLf +
-                               QStringLiteral("Please enter asterisk (*) when done."),
-                           QStringLiteral("Enter data points:"), defaultAnswer);
+        const std::optional<QString> answer = dialogs_.input(
+            layout.firstLine + crLf + QStringLiteral("data point ") + StrStyle(typed_.count + 1) + crLf +
+                layout.lastLine + crLf + crLf + QStringLiteral("Please enter asterisk (*) when done."),
+            QStringLiteral("Enter data points:"), defaultAnswer);
         defaultAnswer = QStringLiteral(" ");
         const QString text = answer.value_or(QString()).trimmed();
         if (text.isEmpty() && typed_.count < 3) {
@@ -169,8 +176,8 @@ void DataDriver::typeInPoints(std::int16_t n, const std::function<void()>& shown
         FollowModes(typed_, typedRule);
         shown();
         if (typed_.count == MaxPoints) {
-            dialogs_.message(QStringLiteral("maximum number of ") + StrStyle(typed_.capacity) + QStringLiteral("data") +
-                             crLf + QStringLiteral("points has been reached."));
+            dialogs_.message(QStringLiteral("maximum number of ") + StrStyle(typed_.capacity) +
+                             QStringLiteral("data") + crLf + QStringLiteral("points has been reached."));
             break;
         }
         if (typed_.count == typed_.capacity) Grow(typed_);
@@ -214,10 +221,18 @@ void DataDriver::editCell(int row, int column, const QString& offered) {
             continue;
         }
         switch (*kind) {
-        case PointColumn::X: dataSet_.setX(row, *value); break;
-        case PointColumn::Y: dataSet_.setY(row, *value); break;
-        case PointColumn::YError: dataSet_.setYError(row, *value); break;
-        case PointColumn::XError: dataSet_.setXError(row, *value); break;
+        case PointColumn::X:
+            dataSet_.setX(row, *value);
+            break;
+        case PointColumn::Y:
+            dataSet_.setY(row, *value);
+            break;
+        case PointColumn::YError:
+            dataSet_.setYError(row, *value);
+            break;
+        case PointColumn::XError:
+            dataSet_.setXError(row, *value);
+            break;
         }
         return;
     }
@@ -239,26 +254,29 @@ DeleteOutcome DataDriver::deleteSelection(bool oneRectangle, int firstRow, int l
     if (firstRow == 0 && lastRow == count - 1)
         question = QStringLiteral("All data will be deleted");
     else if (firstRow == lastRow)
-        question = QStringLiteral("Data point ") + StrStyle(firstRow + 1) + QStringLiteral(" will be deleted");
+        question =
+            QStringLiteral("Data point ") + StrStyle(firstRow + 1) + QStringLiteral(" will be deleted");
     else
         question = QStringLiteral("Data points ") + StrStyle(firstRow + 1) + QStringLiteral(" to ") +
                    StrStyle(lastRow + 1) + QStringLiteral(" will be deleted");
-    if (dialogs_.message(question, MessageButtons::OkCancel, MessageIcon::Question, QStringLiteral("Delete")) !=
-        MessageAnswer::Ok)
+    if (dialogs_.message(question, MessageButtons::OkCancel, MessageIcon::Question,
+                         QStringLiteral("Delete")) != MessageAnswer::Ok)
         return DeleteOutcome::Kept;
     dataSet_.removePoints(firstRow, lastRow);
     return DeleteOutcome::Deleted;
 }
 
-void DataDriver::switchXY() { dataSet_.switchXY(); }
+void DataDriver::switchXY() {
+    dataSet_.switchXY();
+}
 
 bool DataDriver::clear() {
     const Session& session = dataSet_.session();
     if (!session.DataInProgram) return false;
     // Points typed or changed since the last save exist nowhere else.
     if (!session.DataSaved &&
-        dialogs_.message(QStringLiteral("The data in the program have not been saved to a file.") + session.CrLf +
-                             QStringLiteral("OK clears them for good; Cancel keeps them."),
+        dialogs_.message(QStringLiteral("The data in the program have not been saved to a file.") +
+                             session.CrLf + QStringLiteral("OK clears them for good; Cancel keeps them."),
                          MessageButtons::OkCancel, MessageIcon::Question,
                          QStringLiteral("Clear Data in Program")) != MessageAnswer::Ok)
         return false;

@@ -21,7 +21,7 @@ enum class DeleteOutcome {
 };
 
 class DataDriver {
-public:
+  public:
     DataDriver(Edition edition, Session& session, DataSet& dataSet, Dialogs& dialogs);
 
     const DataSet& dataSet() const { return dataSet_; }
@@ -51,7 +51,8 @@ public:
     void editCell(int row, int column, const QString& offered);
     // The Delete key on a selection: the rectangle of rows and columns (from 0) that holds it, and
     // whether the selected cells fill it.
-    DeleteOutcome deleteSelection(bool oneRectangle, int firstRow, int lastRow, int firstColumn, int lastColumn);
+    DeleteOutcome deleteSelection(bool oneRectangle, int firstRow, int lastRow, int firstColumn,
+                                  int lastColumn);
     void switchXY();
     // Clear Data in Program: unsaved points go only after the user agrees; false when they stay.
     bool clear();
@@ -60,7 +61,7 @@ public:
     // What the Edit/Delete Data Point button explains.
     QString editHelp() const;
 
-private:
+  private:
     Edition edition_;
     Session& session_;
     DataSet& dataSet_;

@@ -79,7 +79,8 @@ QString NonPositiveErrorsMessage(const char* axis) {
            QStringLiteral(" Error value in this data file is <= zero or possibly missing.") +
            QStringLiteral("  The program divides") +
            QStringLiteral(" by these values in order to find the reduced chi-squared") +
-           QStringLiteral(" value--hence all ") + a + QStringLiteral(" Errors must positive--zero values are") +
+           QStringLiteral(" value--hence all ") + a +
+           QStringLiteral(" Errors must positive--zero values are") +
            QStringLiteral(" not allowed, and negative errors make no sense.") +
            QStringLiteral("  Please either edit your data or reset the error type") +
            QStringLiteral(" before trying to do a fit.");
@@ -91,13 +92,17 @@ constexpr qint64 MaxDataFileBytes = qint64(64) << 20;
 // The reader looks at no more lines than a title, MaxPoints points and one line past them.
 constexpr std::int32_t DataFileLineLimit = MaxPoints + 2;
 
-bool IsSeparator(QChar c) { return c == u' ' || c == u',' || c == u'\t'; }
+bool IsSeparator(QChar c) {
+    return c == u' ' || c == u',' || c == u'\t';
+}
 
 // The line without blanks and tabs at either end.
 QStringView TrimLine(QStringView line) {
     qsizetype first = 0, last = line.size();
-    while (first < last && (line[first] == u' ' || line[first] == u'\t')) ++first;
-    while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\t')) --last;
+    while (first < last && (line[first] == u' ' || line[first] == u'\t'))
+        ++first;
+    while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\t'))
+        --last;
     return line.mid(first, last - first);
 }
 
@@ -114,9 +119,11 @@ std::optional<std::vector<float>> ReadNumbers(QStringView line) {
     std::vector<float> values;
     qsizetype i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsSeparator(line[i])) ++i;
+        while (i < line.size() && IsSeparator(line[i]))
+            ++i;
         const qsizetype start = i;
-        while (i < line.size() && !IsSeparator(line[i])) ++i;
+        while (i < line.size() && !IsSeparator(line[i]))
+            ++i;
         if (i == start) break;
         const auto value = TrapReal(line.mid(start, i - start).toString());
         if (!value) return std::nullopt;
@@ -126,7 +133,10 @@ std::optional<std::vector<float>> ReadNumbers(QStringView line) {
 }
 
 FileDialogRequest OpenDataFileRequest() {
-    return {QStringLiteral("Open"), QStringLiteral("All Files (*.*)|*.*|Data Files (*.dat)|*.dat"), 1, {},
+    return {QStringLiteral("Open"),
+            QStringLiteral("All Files (*.*)|*.*|Data Files (*.dat)|*.dat"),
+            1,
+            {},
             HideReadOnly | PathMustExist | FileMustExist};
 }
 
@@ -140,7 +150,8 @@ bool SaveDataFile(DataSet& dataSet, Dialogs& dialogs, Edition edition, const QSt
     const PointArrays points = dataSet.points();
     const std::int16_t n = std::clamp<std::int16_t>(points.count, 0, points.capacity);
 
-    const QString title = (session.Names.trimmed() + QStringLiteral("    ") + session.Experiment.trimmed()).trimmed();
+    const QString title =
+        (session.Names.trimmed() + QStringLiteral("    ") + session.Experiment.trimmed()).trimmed();
     TextFile file;
     file.CreateNew(n + (title.isEmpty() ? 0 : 1));
     std::int32_t line = 1;
@@ -210,7 +221,8 @@ ReadOutcome ReadDataFile(DataSet& dataSet, Dialogs& dialogs, const QString& path
                 return ReadOutcome::Cancelled;
         }
         if (j == static_cast<std::size_t>(MaxPoints)) {
-            dialogs.message(TooManyPointsMessage(), MessageButtons::Ok, MessageIcon::Information, FileOpenErrorTitle);
+            dialogs.message(TooManyPointsMessage(), MessageButtons::Ok, MessageIcon::Information,
+                            FileOpenErrorTitle);
             return ReadOutcome::TooManyPoints;
         }
         const std::vector<float>& v = *values;
@@ -231,7 +243,8 @@ ReadOutcome ReadDataFile(DataSet& dataSet, Dialogs& dialogs, const QString& path
     dataSet.replacePoints(std::move(read), fieldCount >= 3, fieldCount == 4);
     dataSet.markSaved(path);
     // The sigmas the modes gave: errors that are not positive cannot be fitted, but are kept.
-    if (dataSet.yMode().isSet() && dataSet.hasNonPositiveYSigma()) dialogs.message(NonPositiveErrorsMessage("Y"));
+    if (dataSet.yMode().isSet() && dataSet.hasNonPositiveYSigma())
+        dialogs.message(NonPositiveErrorsMessage("Y"));
     if (dataSet.keepsXErrors() && dataSet.xMode().isSet() && dataSet.hasNonPositiveXSigma())
         dialogs.message(NonPositiveErrorsMessage("X"));
     return ReadOutcome::Read;

@@ -49,10 +49,14 @@ std::int16_t YModeOptionOnOpen(const Session& session, const DataStore& store, s
     if (!session.YModeSet) return NoOptionChosen;
     if (store.YModeByDialog) return remembered;
     switch (store.YErrorKind) {
-    case YKindGiven: return static_cast<std::int16_t>(store.YErrorSub - 1);
-    case YKindSquareRoot: return 3;
-    case YKindNone: return 4;
-    default: return NoOptionChosen;
+    case YKindGiven:
+        return static_cast<std::int16_t>(store.YErrorSub - 1);
+    case YKindSquareRoot:
+        return 3;
+    case YKindNone:
+        return 4;
+    default:
+        return NoOptionChosen;
     }
 }
 
@@ -74,18 +78,25 @@ ModeOkOutcome AcceptYMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t optio
         mode = {YKindGiven, option == 0 ? YSubPercentage : YSubConstant, *asked};
         break;
     }
-    case 2: mode = {YKindGiven, YSubIndividual, 0}; break;
-    case 3: mode = {YKindSquareRoot, 0, 0}; break;
+    case 2:
+        mode = {YKindGiven, YSubIndividual, 0};
+        break;
+    case 3:
+        mode = {YKindSquareRoot, 0, 0};
+        break;
     case 4:
         if (dataSet.session().XErrorsAllowed) {
-            dialogs.message(QStringLiteral("This error mode (errors autoscaled to reduced chi-squared = 1) ") +
-                            QStringLiteral("is not allowed when using X errors.  Please make ") +
-                            QStringLiteral("another choice."));
+            dialogs.message(
+                QStringLiteral("This error mode (errors autoscaled to reduced chi-squared = 1) ") +
+                QStringLiteral("is not allowed when using X errors.  Please make ") +
+                QStringLiteral("another choice."));
             return ModeOkOutcome::StayOpen;
         }
         mode = {YKindNone, 0, 0};
         break;
-    default: dialogs.message(NoChoiceMessage); return ModeOkOutcome::StayOpen;
+    default:
+        dialogs.message(NoChoiceMessage);
+        return ModeOkOutcome::StayOpen;
     }
 
     dataSet.setYMode(mode, true);
@@ -107,8 +118,12 @@ ModeOkOutcome AcceptXMode(DataSet& dataSet, Dialogs& dialogs, std::int16_t optio
         mode = {option == 0 ? XModePercentage : XModeConstant, *asked};
         break;
     }
-    case 2: mode = {XModeIndividual, 0}; break;
-    default: dialogs.message(NoChoiceMessage); return ModeOkOutcome::StayOpen;
+    case 2:
+        mode = {XModeIndividual, 0};
+        break;
+    default:
+        dialogs.message(NoChoiceMessage);
+        return ModeOkOutcome::StayOpen;
     }
 
     dataSet.setXMode(mode, true);

@@ -36,10 +36,11 @@ FrmData::FrmData(const ScreenContext& context, Session& session, DataSet& dataSe
     QMenuBar* bar = menuBar();
     windowMenu_ = std::make_unique<WindowMenu>(
         *this, *bar,
-        std::initializer_list<WindowMenu::Entry>{{ScreenId::Home, QStringLiteral("&Home Screen"), QStringLiteral("mnuWinHome")},
-                                                 {ScreenId::Spreadsheet, QStringLiteral("&Spreadsheet"), QStringLiteral("mnuWinSpread")},
-                                                 {ScreenId::Graph, QStringLiteral("&PGPlot Graph"), QStringLiteral("mnuWinPGPlot")},
-                                                 {ScreenId::Fit, QStringLiteral("Fit Screen"), QStringLiteral("mnuWinFit")}});
+        std::initializer_list<WindowMenu::Entry>{
+            {ScreenId::Home, QStringLiteral("&Home Screen"), QStringLiteral("mnuWinHome")},
+            {ScreenId::Spreadsheet, QStringLiteral("&Spreadsheet"), QStringLiteral("mnuWinSpread")},
+            {ScreenId::Graph, QStringLiteral("&PGPlot Graph"), QStringLiteral("mnuWinPGPlot")},
+            {ScreenId::Fit, QStringLiteral("Fit Screen"), QStringLiteral("mnuWinFit")}});
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
     QAction* direct = options->addAction(QStringLiteral("&Direct Spreadsheet Entry"));
@@ -55,7 +56,8 @@ FrmData::FrmData(const ScreenContext& context, Session& session, DataSet& dataSe
     auto* cmdEdit = MakeButton(central, QStringLiteral("cmdEdit"), QStringLiteral("Edit/Delete Data &Point"));
     auto* cmdAddPoint = MakeButton(central, QStringLiteral("cmdAddPoint"), QStringLiteral("&Add Point"));
     auto* cmdSwitchXY = MakeButton(central, QStringLiteral("cmdSwitchXY"), QStringLiteral("&Switch X  && Y"));
-    auto* cmdClearData = MakeButton(central, QStringLiteral("cmdClearData"), QStringLiteral("&Clear Data in Program"));
+    auto* cmdClearData =
+        MakeButton(central, QStringLiteral("cmdClearData"), QStringLiteral("&Clear Data in Program"));
     cmdSaveData_ = MakeButton(central, QStringLiteral("cmdSaveData"), QStringLiteral("Save Data to &File"));
     SetGoState(*cmdSaveData_, false);
     auto* cmdContinue =
@@ -68,8 +70,8 @@ FrmData::FrmData(const ScreenContext& context, Session& session, DataSet& dataSe
     lblErrorMode_->setMinimumHeight(40);
 
     auto* buttons = new QVBoxLayout;
-    for (QWidget* widget : std::initializer_list<QWidget*>{cmdEnterData_, cmdEdit, cmdAddPoint, cmdSwitchXY, cmdClearData,
-                                                           cmdSaveData_, lblErrorMode_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{cmdEnterData_, cmdEdit, cmdAddPoint, cmdSwitchXY,
+                                                           cmdClearData, cmdSaveData_, lblErrorMode_})
         buttons->addWidget(widget);
     buttons->addStretch();
     buttons->addWidget(cmdContinue);
@@ -148,9 +150,13 @@ void FrmData::activate() {
     }
 }
 
-void FrmData::showSaveState() { SetGoState(*cmdSaveData_, driver_.dataSet().holdsData()); }
+void FrmData::showSaveState() {
+    SetGoState(*cmdSaveData_, driver_.dataSet().holdsData());
+}
 
-void FrmData::showGrid() { model_->show(driver_.grid()); }
+void FrmData::showGrid() {
+    model_->show(driver_.grid());
+}
 
 void FrmData::showData() {
     const Session& session = driver_.dataSet().session();
@@ -167,7 +173,8 @@ void FrmData::sizeColumns() {
     const int width = grdData_->viewport()->width() > 0 ? grdData_->width() : 400;
     // 270 twips: room for the vertical scroll bar.
     const int each = std::max(40, (width - grdData_->verticalHeader()->width() - 18) / columns);
-    for (int column = 0; column < columns; ++column) grdData_->setColumnWidth(column, each);
+    for (int column = 0; column < columns; ++column)
+        grdData_->setColumnWidth(column, each);
 }
 
 void FrmData::resizeEvent(QResizeEvent* event) {
@@ -195,7 +202,8 @@ void FrmData::enterData() {
 
 void FrmData::editCell(const QModelIndex& cell, const QString& typed) {
     if (!cell.isValid()) return;
-    driver_.editCell(cell.row(), cell.column(), typed.isEmpty() ? model_->data(cell, Qt::DisplayRole).toString() : typed);
+    driver_.editCell(cell.row(), cell.column(),
+                     typed.isEmpty() ? model_->data(cell, Qt::DisplayRole).toString() : typed);
     showData();
 }
 
@@ -215,20 +223,25 @@ void FrmData::deleteSelection() {
         c2 = std::max(c2, cell.column());
     }
     // Cells that do not fill their bounding rectangle are more than one group.
-    const bool oneRectangle = static_cast<long long>(cells.size()) == static_cast<long long>(r2 - r1 + 1) * (c2 - c1 + 1);
+    const bool oneRectangle =
+        static_cast<long long>(cells.size()) == static_cast<long long>(r2 - r1 + 1) * (c2 - c1 + 1);
     if (driver_.deleteSelection(oneRectangle, r1, r2, c1, c2) != DeleteOutcome::Deleted) return;
     selection.clearSelection();
     showData();
 }
 
-void FrmData::continueHome() { navigator().showScreen(ScreenId::Home, this); }
+void FrmData::continueHome() {
+    navigator().showScreen(ScreenId::Home, this);
+}
 
 bool FrmData::closeButtonUnloads() {
     continueHome();
     return false;
 }
 
-void FrmData::toggleStyle() { ToggleStyle(session_, *windowMenu_); }
+void FrmData::toggleStyle() {
+    ToggleStyle(session_, *windowMenu_);
+}
 
 bool FrmData::eventFilter(QObject* watched, QEvent* event) {
     if (watched != grdData_) return MainScreen::eventFilter(watched, event);
@@ -267,7 +280,8 @@ bool FrmData::eventFilter(QObject* watched, QEvent* event) {
         if (rememberedRow_ >= 0 && rememberedColumn_ >= 0)
             grdData_->setCurrentIndex(model_->index(rememberedRow_, rememberedColumn_));
         break;
-    default: break;
+    default:
+        break;
     }
     return MainScreen::eventFilter(watched, event);
 }

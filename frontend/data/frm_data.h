@@ -17,7 +17,7 @@ namespace frontend {
 
 class FrmData final : public MainScreen {
     Q_OBJECT
-public:
+  public:
     FrmData(const ScreenContext& context, Session& session, DataSet& dataSet);
     ~FrmData() override;
 
@@ -27,14 +27,14 @@ public:
     const PointTableModel& model() const { return *model_; }
     QTableView& grid() const { return *grdData_; }
 
-protected:
+  protected:
     // The window's close button is Continue (Home): the data stay loaded.
     bool closeButtonUnloads() override;
     void toggleStyle() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void enterData();
     void continueHome();
     // Editing a cell by a double click, Enter or F2, or by typing into it: the input box starts with

@@ -9,7 +9,7 @@ namespace frontend {
 
 class FrmDataEntryOptions final : public ModalDialog {
     Q_OBJECT
-public:
+  public:
     FrmDataEntryOptions(const ScreenContext& context, Session& session, QWidget* parent);
 };
 

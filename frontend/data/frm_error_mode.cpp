@@ -11,8 +11,8 @@
 
 namespace frontend {
 
-ErrorModeDialog::ErrorModeDialog(const ScreenContext& context, QWidget* parent, int helpContext, const Texts& texts,
-                                 DataSet& dataSet, std::int16_t& remembered)
+ErrorModeDialog::ErrorModeDialog(const ScreenContext& context, QWidget* parent, int helpContext,
+                                 const Texts& texts, DataSet& dataSet, std::int16_t& remembered)
     : ModalDialog(context, parent, helpContext), dataSet_(dataSet), remembered_(remembered),
       group_(new QButtonGroup(this)) {
     setObjectName(texts.objectName);
@@ -30,7 +30,8 @@ ErrorModeDialog::ErrorModeDialog(const ScreenContext& context, QWidget* parent, 
         options_.push_back(button);
         layout->addWidget(button);
     }
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { remembered_ = static_cast<std::int16_t>(id); });
+    connect(group_, &QButtonGroup::idClicked, this,
+            [this](int id) { remembered_ = static_cast<std::int16_t>(id); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -60,14 +61,18 @@ void ErrorModeDialog::selectOnOpen(std::int16_t option) {
 void ErrorModeDialog::select(std::int16_t option) {
     // An exclusive group cannot show "nothing selected" by itself.
     group_->setExclusive(false);
-    for (std::size_t i = 0; i < options_.size(); ++i) options_[i]->setChecked(static_cast<int>(i) == option);
+    for (std::size_t i = 0; i < options_.size(); ++i)
+        options_[i]->setChecked(static_cast<int>(i) == option);
     group_->setExclusive(true);
 }
 
 void ErrorModeDialog::ok() {
     switch (acceptOption(remembered_)) {
-    case ModeOkOutcome::Accepted: accept(); break;
-    case ModeOkOutcome::StayOpen: break;
+    case ModeOkOutcome::Accepted:
+        accept();
+        break;
+    case ModeOkOutcome::StayOpen:
+        break;
     case ModeOkOutcome::Unselected:
         remembered_ = NoOptionChosen;
         select(NoOptionChosen);
@@ -80,12 +85,14 @@ void ErrorModeDialog::reject() {
     ModalDialog::reject();
 }
 
-FrmErrorMode::FrmErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent)
+FrmErrorMode::FrmErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory,
+                           QWidget* parent)
     : ErrorModeDialog(context, parent, HelpContext::ErrorModes,
                       {QStringLiteral("frmErrorMode"),
                        QStringLiteral("Set Mode of Error Analysis for Y Errors"),
                        QStringLiteral("Please choose Y error mode; click on OK or hit Enter key to continue"),
-                       {QStringLiteral(" Y Error as percentage of Y"), QStringLiteral(" Same (constant) error for each Y"),
+                       {QStringLiteral(" Y Error as percentage of Y"),
+                        QStringLiteral(" Same (constant) error for each Y"),
                         QStringLiteral(" Enter each Y error individually"),
                         QStringLiteral(" Error = Square Root of Y value"),
                         QStringLiteral(" None; errors autoscaled assuming chi-sq = 1")},
@@ -108,7 +115,8 @@ FrmXErrorMode::FrmXErrorMode(const ScreenContext& context, DataSet& dataSet, Err
                       {QStringLiteral("frmXErrorMode"),
                        QStringLiteral("Set Mode of Error Analysis for X Errors"),
                        QStringLiteral("Please choose X error mode; click on OK or hit Enter key to continue"),
-                       {QStringLiteral(" X Error as percentage of X"), QStringLiteral(" Same (constant) error for each X"),
+                       {QStringLiteral(" X Error as percentage of X"),
+                        QStringLiteral(" Same (constant) error for each X"),
                         QStringLiteral(" Enter each X error individually")},
                        QStringLiteral("&OK"),
                        QStringLiteral("&Cancel")},

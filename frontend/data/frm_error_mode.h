@@ -4,8 +4,8 @@
 #ifndef FRONTEND_DATA_FRM_ERROR_MODE_H
 #define FRONTEND_DATA_FRM_ERROR_MODE_H
 
-#include "screens/main_screen.h"
 #include "data/error_modes.h"
+#include "screens/main_screen.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ namespace frontend {
 
 class ErrorModeDialog : public ModalDialog {
     Q_OBJECT
-public:
+  public:
     struct Texts {
         QString objectName;
         QString caption;
@@ -30,7 +30,7 @@ public:
     // Cancel and Escape: the remembered option goes back to the one selected at opening.
     void reject() override;
 
-protected:
+  protected:
     ErrorModeDialog(const ScreenContext& context, QWidget* parent, int helpContext, const Texts& texts,
                     DataSet& dataSet, std::int16_t& remembered);
     // Selects the option to show when the dialog opens and keeps it for Cancel.
@@ -40,7 +40,7 @@ protected:
 
     DataSet& dataSet_;
 
-private:
+  private:
     void ok();
     void select(std::int16_t option);
 
@@ -52,19 +52,19 @@ private:
 
 class FrmErrorMode final : public ErrorModeDialog {
     Q_OBJECT
-public:
+  public:
     FrmErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent);
 
-protected:
+  protected:
     ModeOkOutcome acceptOption(std::int16_t option) override;
 };
 
 class FrmXErrorMode final : public ErrorModeDialog {
     Q_OBJECT
-public:
+  public:
     FrmXErrorMode(const ScreenContext& context, DataSet& dataSet, ErrorModeMemory& memory, QWidget* parent);
 
-protected:
+  protected:
     ModeOkOutcome acceptOption(std::int16_t option) override;
 };
 

@@ -5,10 +5,13 @@
 
 namespace frontend {
 
-int PointColumnCount(bool xErrorColumn) { return xErrorColumn ? 4 : 3; }
+int PointColumnCount(bool xErrorColumn) {
+    return xErrorColumn ? 4 : 3;
+}
 
 std::optional<PointColumn> PointColumnAt(bool xErrorColumn, int column) {
-    static constexpr PointColumn withX[] = {PointColumn::X, PointColumn::XError, PointColumn::Y, PointColumn::YError};
+    static constexpr PointColumn withX[] = {PointColumn::X, PointColumn::XError, PointColumn::Y,
+                                            PointColumn::YError};
     static constexpr PointColumn withoutX[] = {PointColumn::X, PointColumn::Y, PointColumn::YError};
     if (column < 0 || column >= PointColumnCount(xErrorColumn)) return std::nullopt;
     return xErrorColumn ? withX[column] : withoutX[column];
@@ -28,7 +31,9 @@ void PointTableModel::show(const GridRows& rows) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-int PointTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : MaxPoints; }
+int PointTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : MaxPoints;
+}
 
 int PointTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : PointColumnCount(withXErrors_);
@@ -43,10 +48,14 @@ QVariant PointTableModel::data(const QModelIndex& index, int role) const {
         return shown && values && row < values->size() ? QVariant(FormatCell((*values)[row])) : QVariant();
     };
     switch (*kindOf(index.column())) {
-    case PointColumn::X: return cell(shown_.x, true);
-    case PointColumn::Y: return cell(shown_.y, true);
-    case PointColumn::YError: return cell(shown_.ySigma, shown_.ySigmaShown);
-    case PointColumn::XError: return cell(shown_.xSigma, shown_.xSigmaShown);
+    case PointColumn::X:
+        return cell(shown_.x, true);
+    case PointColumn::Y:
+        return cell(shown_.y, true);
+    case PointColumn::YError:
+        return cell(shown_.ySigma, shown_.ySigmaShown);
+    case PointColumn::XError:
+        return cell(shown_.xSigma, shown_.xSigmaShown);
     }
     return {};
 }
@@ -57,10 +66,14 @@ QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, i
     const auto kind = kindOf(section);
     if (!kind) return {};
     switch (*kind) {
-    case PointColumn::X: return QStringLiteral("X");
-    case PointColumn::XError: return QStringLiteral("X error");
-    case PointColumn::Y: return QStringLiteral("Y");
-    case PointColumn::YError: return QStringLiteral("Y Error");
+    case PointColumn::X:
+        return QStringLiteral("X");
+    case PointColumn::XError:
+        return QStringLiteral("X error");
+    case PointColumn::Y:
+        return QStringLiteral("Y");
+    case PointColumn::YError:
+        return QStringLiteral("Y Error");
     }
     return {};
 }

@@ -32,7 +32,7 @@ struct GridRows {
 
 class PointTableModel final : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit PointTableModel(QObject* parent = nullptr);
 
     void setXErrorColumn(bool withXErrors);
@@ -46,7 +46,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+  private:
     bool withXErrors_ = false;
     GridRows shown_;
 };

@@ -30,17 +30,23 @@ struct SystemError {
 SystemError Describe(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return {76, "Path not found"};
+    case ENOTDIR:
+        return {76, "Path not found"};
     case EACCES:
     case EPERM:
-    case EROFS: return {70, "Permission denied"};
+    case EROFS:
+        return {70, "Permission denied"};
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return {61, "Disk full"};
-    case EIO: return {57, "Device I/O error"};
+    case EFBIG:
+        return {61, "Disk full"};
+    case EIO:
+        return {57, "Device I/O error"};
     case EMFILE:
-    case ENFILE: return {67, "Too many files"};
-    default: return {75, "Path/File access error"};
+    case ENFILE:
+        return {67, "Too many files"};
+    default:
+        return {75, "Path/File access error"};
     }
 }
 
@@ -50,7 +56,7 @@ QString ErrorPrefix(const SystemError& e) {
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -59,7 +65,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -124,8 +130,10 @@ void TextFile::clearError() {
 }
 
 void TextFile::clampBlockSize() {
-    if (BlockSize <= 0) BlockSize = DefaultBlockSize;
-    else if (BlockSize > MaxBlockSize) BlockSize = MaxBlockSize;
+    if (BlockSize <= 0)
+        BlockSize = DefaultBlockSize;
+    else if (BlockSize > MaxBlockSize)
+        BlockSize = MaxBlockSize;
 }
 
 void TextFile::CreateNew(std::int32_t lineCount) {
@@ -157,8 +165,10 @@ void TextFile::ProcessData(QByteArrayView block) {
             lines_.emplace_back();
             lastLineOpen_ = true;
         }
-        if (carriageReturn || c == '\n') lastLineOpen_ = false;
-        else lines_.back().append(c);
+        if (carriageReturn || c == '\n')
+            lastLineOpen_ = false;
+        else
+            lines_.back().append(c);
     }
 }
 

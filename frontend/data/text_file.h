@@ -13,7 +13,7 @@
 namespace frontend {
 
 class TextFile {
-public:
+  public:
     static constexpr std::int32_t DefaultBlockSize = 32768;
     static constexpr std::int32_t MaxBlockSize = 65535;
 
@@ -54,7 +54,7 @@ public:
     // blocks continue one text, so a line or a CR LF pair that straddles two blocks stays whole.
     void ProcessData(QByteArrayView block);
 
-private:
+  private:
     void clearError();
     void clampBlockSize();
 

@@ -44,10 +44,14 @@ std::int16_t LastFitSteps() {
 
 const char* EngineName(FitEngine engine) {
     switch (engine) {
-    case FitEngine::Lsnonw: return "lsnonw";
-    case FitEngine::Lslinw: return "lslinw";
-    case FitEngine::Joliette: return "joliette";
-    case FitEngine::Lybanon: return "lybanon";
+    case FitEngine::Lsnonw:
+        return "lsnonw";
+    case FitEngine::Lslinw:
+        return "lslinw";
+    case FitEngine::Joliette:
+        return "joliette";
+    case FitEngine::Lybanon:
+        return "lybanon";
     }
     return "";
 }
@@ -56,8 +60,9 @@ FitOutcome FitEngines::fit(const FitRequest& r) {
     FitOutcome out;
     out.params = r.params;
     const auto points = static_cast<std::size_t>(std::max<std::int16_t>(r.pointCount, 0));
-    out.yCalc.assign(std::max({points, static_cast<std::size_t>(std::max<std::int16_t>(r.capacity, 0)), std::size_t(1)}),
-                     0.0f);
+    out.yCalc.assign(
+        std::max({points, static_cast<std::size_t>(std::max<std::int16_t>(r.capacity, 0)), std::size_t(1)}),
+        0.0f);
     LibraryCall call{r.engine,
                      r.x.data(),
                      r.y.data(),
@@ -119,29 +124,31 @@ void FitEngines::callLibrary(LibraryCall& c) {
     case FitEngine::Lsnonw: {
         // lsnonw may rewrite its parameter count; the caller's count stays as the function has it.
         std::int16_t nparm = c.nparm;
-        ::lsnonw(c.x, c.y, c.sigy, &c.npts, &c.kind, &nparm, &c.nhold, c.a, c.siga, c.ia, &c.funcnum, &c.chisq,
-                 &c.prob, &c.flamda, &c.niter, c.yfit, &c.length, &c.np);
+        ::lsnonw(c.x, c.y, c.sigy, &c.npts, &c.kind, &nparm, &c.nhold, c.a, c.siga, c.ia, &c.funcnum,
+                 &c.chisq, &c.prob, &c.flamda, &c.niter, c.yfit, &c.length, &c.np);
         return;
     }
     case FitEngine::Lslinw:
-        ::lslinw(c.x, c.y, c.sigy, &c.npts, &c.kind, &c.nparm, &c.nhold, c.a, c.siga, c.ia, &c.funcnum, &c.chisq,
-                 &c.prob, c.yfit, &c.length, &c.np, c.sigx, &c.nsigx);
+        ::lslinw(c.x, c.y, c.sigy, &c.npts, &c.kind, &c.nparm, &c.nhold, c.a, c.siga, c.ia, &c.funcnum,
+                 &c.chisq, &c.prob, c.yfit, &c.length, &c.np, c.sigx, &c.nsigx);
         return;
     case FitEngine::Joliette:
-        ::joliette(c.x, c.y, c.sigx, c.sigy, &c.npts, &c.nparm, c.a, c.siga, &c.funcnum, &c.chisq, &c.prob, c.yfit,
-                   &c.length, &c.np);
+        ::joliette(c.x, c.y, c.sigx, c.sigy, &c.npts, &c.nparm, c.a, c.siga, &c.funcnum, &c.chisq, &c.prob,
+                   c.yfit, &c.length, &c.np);
         return;
     case FitEngine::Lybanon:
-        ::lybanon(c.x, c.y, c.sigx, c.sigy, &c.npts, &c.kind, &c.nparm, &c.nhold, &c.funcnum, c.ia, &c.length, &c.np,
-                  c.yfit, c.a, c.siga, &c.chisq, &c.prob);
+        ::lybanon(c.x, c.y, c.sigx, c.sigy, &c.npts, &c.kind, &c.nparm, &c.nhold, &c.funcnum, c.ia, &c.length,
+                  &c.np, c.yfit, c.a, c.siga, &c.chisq, &c.prob);
         return;
     }
 }
 
-ZeroChecks FitEngines::checkZeros(std::span<const float> x, std::span<const float> y, std::span<const float> ySigma,
-                                  std::int16_t count, std::int16_t dimension, std::int16_t functionNumber) {
+ZeroChecks FitEngines::checkZeros(std::span<const float> x, std::span<const float> y,
+                                  std::span<const float> ySigma, std::int16_t count, std::int16_t dimension,
+                                  std::int16_t functionNumber) {
     std::int16_t flagX = 0, flagY = 0, flagSigma = 0;
-    ::trapzero(x.data(), y.data(), ySigma.data(), &functionNumber, &count, &dimension, &flagX, &flagY, &flagSigma);
+    ::trapzero(x.data(), y.data(), ySigma.data(), &functionNumber, &count, &dimension, &flagX, &flagY,
+               &flagSigma);
     return {flagX == 1, flagY == 1, flagSigma == 1};
 }
 

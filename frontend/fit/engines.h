@@ -44,8 +44,9 @@ struct FitRequest {
 
 enum class FitStatus {
     Fitted,
-    Refused,    // the engine returned a negative reduced chi-square; message: its reason, if it gives one
-    RunError,   // errorNumber 6 (overflow), 7 (out of memory) or 11 (division by zero); message: its description
+    Refused,  // the engine returned a negative reduced chi-square; message: its reason, if it gives one
+    RunError, // errorNumber 6 (overflow), 7 (out of memory) or 11 (division by zero); message: its
+              // description
 };
 
 // What an engine fitted.
@@ -100,7 +101,7 @@ struct LibraryCall {
 };
 
 class FitEngines {
-public:
+  public:
     virtual ~FitEngines() = default;
 
     FitOutcome fit(const FitRequest& request);
@@ -108,7 +109,7 @@ public:
     ZeroChecks checkZeros(std::span<const float> x, std::span<const float> y, std::span<const float> ySigma,
                           std::int16_t count, std::int16_t dimension, std::int16_t functionNumber);
 
-protected:
+  protected:
     // The engine call itself (curvlib32, slopelib32 or xyerrlib).
     virtual void callLibrary(LibraryCall& call);
 };

@@ -21,9 +21,10 @@ const QString FloatingPointNote =
 QString MissingErrorsText(const char* axis) {
     const QString a = QString::fromLatin1(axis);
     return QStringLiteral("The ") + a + QStringLiteral(" error mode is set for separate ") + a +
-           QStringLiteral(" errors for each data point, but those errors have not yet been entered.  Please either "
-                          "enter them on the data screen, or enter them in the spreadsheet and transfer them to the "
-                          "data screen.");
+           QStringLiteral(
+               " errors for each data point, but those errors have not yet been entered.  Please either "
+               "enter them on the data screen, or enter them in the spreadsheet and transfer them to the "
+               "data screen.");
 }
 
 // A number joined into a message: up to seven significant digits, one leading blank when not negative.
@@ -38,14 +39,20 @@ FitDriver::FitDriver(Edition edition, DataSet& dataSet, Dialogs& dialogs, FitEng
     : edition_(edition), dataSet_(dataSet), dialogs_(dialogs), engines_(engines), page_(PageForLocale()),
       today_([] { return QDate::currentDate(); }), report_{ReportDocument(), ReportLayout(page_)} {}
 
-void FitDriver::clearReport() { report_ = BuiltReport{ReportDocument(), ReportLayout(page_)}; }
+void FitDriver::clearReport() {
+    report_ = BuiltReport{ReportDocument(), ReportLayout(page_)};
+}
 
 ReportContext FitDriver::reportContext() const {
     const Session& session = dataSet_.session();
-    return {edition_,         session.Names,
-            session.Experiment, session.Advanced,
-            session.UserFnInUse, dataSet_.record().UserFunctionText,
-            page_,            today_()};
+    return {edition_,
+            session.Names,
+            session.Experiment,
+            session.Advanced,
+            session.UserFnInUse,
+            dataSet_.record().UserFunctionText,
+            page_,
+            today_()};
 }
 
 Activation FitDriver::activate() {
@@ -54,8 +61,9 @@ Activation FitDriver::activate() {
     const Session& session = dataSet_.session();
 
     if (in.xErrorsAllowed && (in.function.number < 1 || in.function.number > 4)) {
-        dialogs_.message(QStringLiteral("Tessaly cannot do fits using X Errors with this function.  Please choose a "
-                                        "different fitting function."));
+        dialogs_.message(
+            QStringLiteral("Tessaly cannot do fits using X Errors with this function.  Please choose a "
+                           "different fitting function."));
         return {true, true, false};
     }
     if (in.yMode.individual() && !session.YErrorsEntered) {
@@ -75,34 +83,39 @@ Activation FitDriver::activate() {
     const std::int16_t f = in.function.number;
     const ZeroChecks zeros = engines_.checkZeros(in.x, in.y, in.ySigma, in.pointCount, in.capacity, f);
     if (zeros.ySigma) {
-        const QString refusal = QStringLiteral(
-            "At least one Yerror value is set to zero.  The program divides by these values in order to find the "
-            "reduced chi-squared  value--hence YError values of zero are not allowed.  Please check your data and "
-            "YError values and try again.");
+        const QString refusal = QStringLiteral("At least one Yerror value is set to zero.  The program "
+                                               "divides by these values in order to find the "
+                                               "reduced chi-squared  value--hence YError values of zero are "
+                                               "not allowed.  Please check your data and "
+                                               "YError values and try again.");
         dialogs_.message(refusal + firstZeroYErrorPoint());
         result.sendHome = true;
     }
     if (linear() && zeros.y) {
         if (f == 2 || f == 3)
             dialogs_.message(QStringLiteral(
-                "At least one Y value is <= 0.  The program takes logarithms of these values for this fitting "
+                "At least one Y value is <= 0.  The program takes logarithms of these values for this "
+                "fitting "
                 "function, and so negative or zero values are not permitted.  Please check your data and try "
                 "again."));
         else if (f == 9 || f == 10)
             dialogs_.message(QStringLiteral(
-                "At least one Y value is zero.  Zero Y values are not allowed for inverse Y fitting functions, since "
+                "At least one Y value is zero.  Zero Y values are not allowed for inverse Y fitting "
+                "functions, since "
                 "they would force the program to divide by zero.  Please check your data and try again."));
         result.sendHome = true;
     }
     if (linear() && zeros.x) {
         if (f == 2)
             dialogs_.message(QStringLiteral(
-                "At least one X value is <= 0.  The program takes logarithms of these values for this fitting "
+                "At least one X value is <= 0.  The program takes logarithms of these values for this "
+                "fitting "
                 "function, and so negative or zero values are not permitted.  Please check your data and try "
                 "again."));
         else if (f == 8 || f == 10 || f == 11)
             dialogs_.message(QStringLiteral(
-                "At least one X value is zero.  Zero X values are not allowed for inverse X fitting functions, since "
+                "At least one X value is zero.  Zero X values are not allowed for inverse X fitting "
+                "functions, since "
                 "they would force the program to divide by zero.  Please check  your data and try again."));
         result.sendHome = true;
     }
@@ -115,9 +128,10 @@ QString FitDriver::firstZeroYErrorPoint() {
     for (std::size_t k = 0; k < static_cast<std::size_t>(std::max<std::int16_t>(in.pointCount, 0)); ++k) {
         const std::span<const float> x(&in.x[k], 1), y(&in.y[k], 1), sigma(&in.ySigma[k], 1);
         if (engines_.checkZeros(x, y, sigma, 1, 1, in.function.number).ySigma)
-            return dataSet_.session().CrLf + dataSet_.session().CrLf + QStringLiteral("The first such point is point") +
-                   StrStyle(static_cast<long long>(k + 1)) + QStringLiteral(": X =") + MessageNumber(in.x[k]) +
-                   QStringLiteral(", Y =") + MessageNumber(in.y[k]) + u'.';
+            return dataSet_.session().CrLf + dataSet_.session().CrLf +
+                   QStringLiteral("The first such point is point") + StrStyle(static_cast<long long>(k + 1)) +
+                   QStringLiteral(": X =") + MessageNumber(in.x[k]) + QStringLiteral(", Y =") +
+                   MessageNumber(in.y[k]) + u'.';
     }
     return {};
 }
@@ -208,7 +222,8 @@ bool FitDriver::run() {
     report_ = BuildFitReport(in, state_.result, reportContext(), reportMode());
     const bool iterationLimit = state_.result.iterations > IterationLimit;
     if (!linear() && iterationLimit)
-        for (int pass = 0; pass < report_.passes; ++pass) dialogs_.message(IterationLimitMessage);
+        for (int pass = 0; pass < report_.passes; ++pass)
+            dialogs_.message(IterationLimitMessage);
     if (iterationLimit) ++state_.attempts;
     return true;
 }

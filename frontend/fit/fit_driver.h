@@ -20,7 +20,7 @@ struct Activation {
 };
 
 class FitDriver {
-public:
+  public:
     FitDriver(Edition edition, DataSet& dataSet, Dialogs& dialogs, FitEngines& engines);
 
     // What the fit screen does every time it becomes active: copy the data, error modes and function
@@ -48,7 +48,7 @@ public:
     void setPage(const PageGeometry& page) { page_ = page; }
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
-private:
+  private:
     bool linear() const { return edition_ == Edition::Linear; }
     // Where the Y errors that trapzero refuses begin: the first such point, for the refusal's message.
     QString firstZeroYErrorPoint();

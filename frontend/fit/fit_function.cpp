@@ -69,7 +69,8 @@ int FitFunctionDriver::storedOption() const {
 std::optional<std::array<QString, EstimateBoxes>> FitFunctionDriver::estimateTexts() const {
     if (!session_.EstimatesEntered) return std::nullopt;
     std::array<QString, EstimateBoxes> texts;
-    for (std::size_t i = 0; i < EstimateBoxes; ++i) texts[i] = EstimateText(estimates_[i], linear());
+    for (std::size_t i = 0; i < EstimateBoxes; ++i)
+        texts[i] = EstimateText(estimates_[i], linear());
     return texts;
 }
 
@@ -102,8 +103,9 @@ ContinueOutcome FitFunctionDriver::continueWith(const EstimateForm& form) {
     using Next = ContinueOutcome::Next;
     if (linear() && session_.XErrorsAllowed && (chosen_ < 1 || chosen_ > XErrorOptions)) {
         const MessageAnswer answer = dialogs_.message(
-            QStringLiteral("Tessaly cannot do fits using X Errors with this function.  Please select OK to continue "
-                           "anyway, or Cancel to pick a different function."),
+            QStringLiteral(
+                "Tessaly cannot do fits using X Errors with this function.  Please select OK to continue "
+                "anyway, or Cancel to pick a different function."),
             MessageButtons::OkCancel, MessageIcon::Information);
         if (answer == MessageAnswer::Cancel) return {Next::Stay};
     }
@@ -132,10 +134,12 @@ ContinueOutcome FitFunctionDriver::continueWith(const EstimateForm& form) {
     varyFlags_ = flags;
     heldCount_ = held;
     if (linear() && heldCount_ > 0 && session_.XErrorsAllowed)
-        dialogs_.message(QStringLiteral("Parameters cannot be held constant in fits done using X Errors.  Checked "
-                                        "boxes will be disregarded."));
+        dialogs_.message(
+            QStringLiteral("Parameters cannot be held constant in fits done using X Errors.  Checked "
+                           "boxes will be disregarded."));
     bool anyEstimate = false;
-    for (int i = 0; i < boxes(); ++i) anyEstimate = anyEstimate || !form.texts[static_cast<std::size_t>(i)].isEmpty();
+    for (int i = 0; i < boxes(); ++i)
+        anyEstimate = anyEstimate || !form.texts[static_cast<std::size_t>(i)].isEmpty();
     if (anyEstimate) dataSet_.setEstimates(estimates_);
     if (chosen_ > 0) {
         dataSet_.chooseFunction({chosen_, paramCount_, heldCount_, varyFlags_});

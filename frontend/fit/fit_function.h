@@ -35,18 +35,18 @@ struct EstimateForm {
 // What Continue leaves for the dialog to do.
 struct ContinueOutcome {
     enum class Next {
-        Close,           // the choice is stored (or there was nothing to store)
+        Close,             // the choice is stored (or there was nothing to store)
         RunEditorAndClose, // the user-defined function: the editor stores it
-        StayOnEstimate,  // a message was shown; the focus goes to estimate box `box`
-        StayOnHold,      // a message was shown; the focus goes to hold box `box`
-        Stay,            // the user chose to pick another function
+        StayOnEstimate,    // a message was shown; the focus goes to estimate box `box`
+        StayOnHold,        // a message was shown; the focus goes to hold box `box`
+        Stay,              // the user chose to pick another function
     };
     Next next = Next::Close;
     int box = -1;
 };
 
 class FitFunctionDriver {
-public:
+  public:
     FitFunctionDriver(Edition edition, Session& session, DataSet& dataSet, Dialogs& dialogs);
 
     // The form's Activate: the stored function, parameter counts and vary flags, and (when estimates
@@ -73,7 +73,7 @@ public:
 
     ContinueOutcome continueWith(const EstimateForm& form);
 
-private:
+  private:
     bool linear() const { return edition_ == Edition::Linear; }
     int boxes() const { return std::min<int>(paramCount_, EstimateBoxes); }
 

@@ -10,7 +10,8 @@ FitInput ReadFitInput(const DataSet& dataSet) {
     input.capacity = store.Capacity;
     input.pointCount = store.PointCount;
     // The data arrays hold at least every point, whatever the capacity says.
-    const auto length = static_cast<std::int16_t>(std::max<std::int16_t>({store.Capacity, store.PointCount, 0}));
+    const auto length =
+        static_cast<std::int16_t>(std::max<std::int16_t>({store.Capacity, store.PointCount, 0}));
     input.x = Resized(store.X, length);
     input.y = Resized(store.Y, length);
     input.ySigma = Resized(store.YSigma, length);

@@ -33,10 +33,10 @@ struct WaitCursor {
 
 // A label that hides itself when clicked.
 class HideOnClickLabel final : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent*) override { hide(); }
 };
 
@@ -77,13 +77,18 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     mnuOptionsQuad_->setObjectName(QStringLiteral("mnuOptionsQuad"));
     mnuOptionsJoliette_ =
         AddAction(*mnuOptionsQuad_, QStringLiteral("Joliette algorithm (default)"), "mnuOptionsJoliette");
-    mnuOptionsLybanon_ = AddAction(*mnuOptionsQuad_, QStringLiteral("Lybanon algorithm"), "mnuOptionsLybanon");
-    for (QAction* a : {mnuOptionsJoliette_, mnuOptionsLybanon_}) a->setCheckable(true);
-    connect(mnuOptionsJoliette_, &QAction::triggered, this, [this] { chooseQuadraticAlgorithm(JolietteAlgorithm); });
-    connect(mnuOptionsLybanon_, &QAction::triggered, this, [this] { chooseQuadraticAlgorithm(LybanonAlgorithm); });
+    mnuOptionsLybanon_ =
+        AddAction(*mnuOptionsQuad_, QStringLiteral("Lybanon algorithm"), "mnuOptionsLybanon");
+    for (QAction* a : {mnuOptionsJoliette_, mnuOptionsLybanon_})
+        a->setCheckable(true);
+    connect(mnuOptionsJoliette_, &QAction::triggered, this,
+            [this] { chooseQuadraticAlgorithm(JolietteAlgorithm); });
+    connect(mnuOptionsLybanon_, &QAction::triggered, this,
+            [this] { chooseQuadraticAlgorithm(LybanonAlgorithm); });
     mnuOptShowFull_ = AddAction(*options, QStringLiteral("Show &Full Report"), "mnuOptShowFull");
     mnuOptShowSum_ = AddAction(*options, QStringLiteral("Show &SummaryRpt"), "mnuOptShowSum");
-    for (QAction* a : {mnuOptShowFull_, mnuOptShowSum_}) a->setCheckable(true);
+    for (QAction* a : {mnuOptShowFull_, mnuOptShowSum_})
+        a->setCheckable(true);
     connect(mnuOptShowFull_, &QAction::triggered, this, [this] { chooseReport(true); });
     connect(mnuOptShowSum_, &QAction::triggered, this, [this] { chooseReport(false); });
 
@@ -95,12 +100,14 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     mnuNextPage_->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
     mnuPrevPage_->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     connect(mnuNextPage_, &QAction::triggered, this, [this] {
-        if (preview_->currentPage() != preview_->pageCount()) preview_->setCurrentPage(preview_->currentPage() + 1);
+        if (preview_->currentPage() != preview_->pageCount())
+            preview_->setCurrentPage(preview_->currentPage() + 1);
     });
     connect(mnuPrevPage_, &QAction::triggered, this, [this] {
         if (preview_->currentPage() != 1) preview_->setCurrentPage(preview_->currentPage() - 1);
     });
-    connect(mnuReportPage_, &QAction::triggered, this, [this] { preview_->setCurrentPage(preview_->pageCount()); });
+    connect(mnuReportPage_, &QAction::triggered, this,
+            [this] { preview_->setCurrentPage(preview_->pageCount()); });
 
     QAction* mnuContinu = bar.addAction(QStringLiteral("&Continue (Home Screen)"));
     mnuContinu->setObjectName(QStringLiteral("mnuContinu"));
@@ -195,7 +202,8 @@ void FrmFit::showReport() {
 }
 
 void FrmFit::setPageCommands(bool enabled) {
-    for (QAction* a : {mnuNextPage_, mnuPrevPage_, mnuReportPage_}) a->setEnabled(enabled);
+    for (QAction* a : {mnuNextPage_, mnuPrevPage_, mnuReportPage_})
+        a->setEnabled(enabled);
 }
 
 void FrmFit::chooseReport(bool full) {
@@ -210,7 +218,9 @@ void FrmFit::chooseQuadraticAlgorithm(std::int16_t algorithm) {
     mnuOptionsLybanon_->setChecked(algorithm == LybanonAlgorithm);
 }
 
-void FrmFit::toggleReportStyle() { ToggleStyle(session_, *windowMenu_); }
+void FrmFit::toggleReportStyle() {
+    ToggleStyle(session_, *windowMenu_);
+}
 
 void FrmFit::keyPressEvent(QKeyEvent* event) {
     // F5 runs without touching the X-error switch; the screen sees the key whichever control has the focus.

@@ -19,7 +19,7 @@ class WindowMenu;
 
 class FrmFit final : public MainScreen {
     Q_OBJECT
-public:
+  public:
     FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines);
     ~FrmFit() override;
 
@@ -29,11 +29,11 @@ public:
     FitDriver& driver() { return driver_; }
     ReportPreview& reportView() { return *preview_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     // The X-error switch of mnuGo and mnuRunFitxy, and the Run menu that shows which fit F5 runs.
     void setXErrorSwitch(bool useXErrors);
     void showRunMenu();
@@ -51,7 +51,8 @@ private:
 
     QLabel* lblInit_;
     ReportPreview* preview_;
-    QAction *mnuGo_, *mnuRunFitxy_, *mnuOptionsJoliette_, *mnuOptionsLybanon_, *mnuOptShowFull_, *mnuOptShowSum_;
+    QAction *mnuGo_, *mnuRunFitxy_, *mnuOptionsJoliette_, *mnuOptionsLybanon_, *mnuOptShowFull_,
+        *mnuOptShowSum_;
     QAction *mnuNextPage_, *mnuPrevPage_, *mnuReportPage_, *mnuSaveRpt_, *mnuSaveRtf_;
     QMenu* mnuOptionsQuad_;
 };

@@ -24,16 +24,20 @@ constexpr QSize PictureSize(240, 26);
 // The functions that can be fitted with X errors have dark blue captions.
 const QColor XErrorCaptionColour(0x00, 0x00, 0x80); // &H00800000& (blue, green, red)
 
-const QString NonLinearInstruction = QStringLiteral(
-    "Please select a fitting function.  Then, enter your initial estimate  for each parameter.  THESE ESTIMATES "
-    "ARE CRITICAL FOR NON-LINEAR FITS!  If you want to hold a parameter constant, check the box by it.  NOTE:  "
-    "Unless your lab writeup or your instructor has told you to hold a parameter constant, you probably do not "
-    "need to.");
-const QString LinearInstruction = QStringLiteral(
-    "Please select a fitting function.  Then, enter your initial estimate  for each parameter.  If you want to "
-    "hold a parameter constant, check the box by it.  NOTE:  Unless your lab writeup or your instructor has told "
-    "you to hold a parameter constant, you probably do not need to.  Functions shown in BLUE support fits using X "
-    "errors.");
+const QString NonLinearInstruction = QStringLiteral("Please select a fitting function.  Then, enter your "
+                                                    "initial estimate  for each parameter.  THESE ESTIMATES "
+                                                    "ARE CRITICAL FOR NON-LINEAR FITS!  If you want to hold "
+                                                    "a parameter constant, check the box by it.  NOTE:  "
+                                                    "Unless your lab writeup or your instructor has told you "
+                                                    "to hold a parameter constant, you probably do not "
+                                                    "need to.");
+const QString LinearInstruction = QStringLiteral("Please select a fitting function.  Then, enter your "
+                                                 "initial estimate  for each parameter.  If you want to "
+                                                 "hold a parameter constant, check the box by it.  NOTE:  "
+                                                 "Unless your lab writeup or your instructor has told "
+                                                 "you to hold a parameter constant, you probably do not need "
+                                                 "to.  Functions shown in BLUE support fits using X "
+                                                 "errors.");
 
 } // namespace
 
@@ -143,7 +147,8 @@ void FrmFitFn::activate() {
     activated_ = true;
     driver_.open();
     if (const auto texts = driver_.estimateTexts())
-        for (std::size_t i = 0; i < EstimateBoxes; ++i) txtPrm_[i]->setText((*texts)[i]);
+        for (std::size_t i = 0; i < EstimateBoxes; ++i)
+            txtPrm_[i]->setText((*texts)[i]);
     for (QRadioButton* option : optFitFunc_) {
         option->setAutoExclusive(false);
         option->setChecked(false);
@@ -207,14 +212,21 @@ void FrmFitFn::continueClicked() {
     using Next = ContinueOutcome::Next;
     const ContinueOutcome outcome = driver_.continueWith(form);
     switch (outcome.next) {
-    case Next::Close: accept(); break;
+    case Next::Close:
+        accept();
+        break;
     case Next::RunEditorAndClose:
         if (showEditor_) showEditor_();
         accept();
         break;
-    case Next::StayOnEstimate: txtPrm_[static_cast<std::size_t>(outcome.box)]->setFocus(); break;
-    case Next::StayOnHold: chkPrm_[static_cast<std::size_t>(outcome.box)]->setFocus(); break;
-    case Next::Stay: break;
+    case Next::StayOnEstimate:
+        txtPrm_[static_cast<std::size_t>(outcome.box)]->setFocus();
+        break;
+    case Next::StayOnHold:
+        chkPrm_[static_cast<std::size_t>(outcome.box)]->setFocus();
+        break;
+    case Next::Stay:
+        break;
     }
 }
 

@@ -20,18 +20,18 @@ namespace frontend {
 
 class FrmFitFn final : public ModalDialog {
     Q_OBJECT
-public:
+  public:
     FrmFitFn(const ScreenContext& context, Session& session, DataSet& dataSet, QWidget* parent = nullptr);
 
     // The user-function editor, shown modal by Continue when "&User Defined" is chosen (non-linear
     // edition). While none is given the option stays disabled.
     void setUserFunctionEditor(std::function<void()> showEditor);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool linear() const { return context_.edition == Edition::Linear; }
     // The form's Activate: the stored function and estimates.
     void activate();

@@ -10,10 +10,20 @@ TableColumn ParseColumnFormat(QString format) {
     TableColumn column;
     if (!format.isEmpty()) {
         switch (format.front().unicode()) {
-        case u'<': column.alignment = CellAlignment::Left; format.remove(0, 1); break;
-        case u'^': column.alignment = CellAlignment::Centre; format.remove(0, 1); break;
-        case u'>': column.alignment = CellAlignment::Right; format.remove(0, 1); break;
-        default: break;
+        case u'<':
+            column.alignment = CellAlignment::Left;
+            format.remove(0, 1);
+            break;
+        case u'^':
+            column.alignment = CellAlignment::Centre;
+            format.remove(0, 1);
+            break;
+        case u'>':
+            column.alignment = CellAlignment::Right;
+            format.remove(0, 1);
+            break;
+        default:
+            break;
         }
     }
     column.widthTwips = std::max(0, format.toInt());
@@ -32,12 +42,14 @@ ReportTable ParseTableText(const QString& tableText) {
     if (!rows.isEmpty() && rows.back().isEmpty()) rows.removeLast(); // the closing ";"
     ReportTable table;
     if (rows.isEmpty()) return table;
-    for (const QString& format : rows.front().split(u'|')) table.columns.push_back(ParseColumnFormat(format));
+    for (const QString& format : rows.front().split(u'|'))
+        table.columns.push_back(ParseColumnFormat(format));
     const qsizetype columnCount = static_cast<qsizetype>(table.columns.size());
     for (qsizetype r = 1; r < rows.size(); ++r) {
         QStringList cells = rows[r].split(u'|');
         if (cells.size() > columnCount) cells.resize(columnCount);
-        while (cells.size() < columnCount) cells << QString();
+        while (cells.size() < columnCount)
+            cells << QString();
         table.rows.push_back(cells);
     }
     return table;
@@ -49,7 +61,8 @@ QStringList ReportDocument::plainText() const {
         if (const auto* paragraph = std::get_if<ReportParagraph>(&block.content)) {
             lines << paragraph->text;
         } else if (const auto* table = std::get_if<ReportTable>(&block.content)) {
-            for (const QStringList& row : table->rows) lines << row.join(u'|');
+            for (const QStringList& row : table->rows)
+                lines << row.join(u'|');
         }
     }
     return lines;

@@ -52,7 +52,7 @@ struct ReportBlock {
 ReportTable ParseTableText(const QString& tableText);
 
 class ReportDocument {
-public:
+  public:
     void setFontName(const QString& name) { font_.name = name; }
     void setFontSize(int points) { font_.pointSize = points; }
     void setBold(bool bold) { font_.bold = bold; }
@@ -67,7 +67,7 @@ public:
     // Every paragraph and table cell in order, one line each (cells joined by "|"): what the report says.
     QStringList plainText() const;
 
-private:
+  private:
     ReportFont font_;
     std::vector<ReportBlock> blocks_;
 };

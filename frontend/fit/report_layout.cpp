@@ -24,8 +24,12 @@ PageGeometry PageOf(QSizeF paperTwips) {
 
 } // namespace
 
-PageGeometry LetterPage() { return PageOf({8.5 * TwipsPerInch, 11.0 * TwipsPerInch}); }
-PageGeometry A4Page() { return PageOf({210.0 / 25.4 * TwipsPerInch, 297.0 / 25.4 * TwipsPerInch}); }
+PageGeometry LetterPage() {
+    return PageOf({8.5 * TwipsPerInch, 11.0 * TwipsPerInch});
+}
+PageGeometry A4Page() {
+    return PageOf({210.0 / 25.4 * TwipsPerInch, 297.0 / 25.4 * TwipsPerInch});
+}
 
 PageGeometry PageForLocale() {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? LetterPage() : A4Page();
@@ -34,7 +38,7 @@ PageGeometry PageForLocale() {
 QFont LayoutFont(const ReportFont& font) {
     QFont f(font.name);
     f.setStyleHint(font.name.contains(QStringLiteral("courier"), Qt::CaseInsensitive) ? QFont::TypeWriter
-                                                                                     : QFont::SansSerif);
+                                                                                      : QFont::SansSerif);
     f.setPixelSize(static_cast<int>(std::lround(font.pointSize * TwipsPerPoint)));
     f.setBold(font.bold);
     // Metrics at the layout's own size, not snapped to a screen's pixels.
@@ -42,9 +46,12 @@ QFont LayoutFont(const ReportFont& font) {
     return f;
 }
 
-ReportLayout::ReportLayout(const PageGeometry& geometry) : geometry_(geometry) { startPage(); }
+ReportLayout::ReportLayout(const PageGeometry& geometry) : geometry_(geometry) {
+    startPage();
+}
 
-ReportLayout::ReportLayout(const ReportDocument& document, const PageGeometry& geometry) : ReportLayout(geometry) {
+ReportLayout::ReportLayout(const ReportDocument& document, const PageGeometry& geometry)
+    : ReportLayout(geometry) {
     extend(document);
 }
 
@@ -119,7 +126,8 @@ void ReportLayout::addTable(const ReportTable& table, const ReportFont& font) {
                 const double width = metrics.horizontalAdvance(text);
                 double x = left + CellInset;
                 if (column.alignment == CellAlignment::Centre) x = left + (column.widthTwips - width) / 2;
-                if (column.alignment == CellAlignment::Right) x = left + column.widthTwips - CellInset - width;
+                if (column.alignment == CellAlignment::Right)
+                    x = left + column.widthTwips - CellInset - width;
                 pages_.back().texts.push_back({{x, y_ + CellPadding + metrics.ascent()}, text, font});
             }
             left += column.widthTwips;
@@ -142,8 +150,8 @@ void ReportLayout::paint(QPainter& painter, int index) const {
 QImage RenderPage(const ReportLayout& layout, int index, double dotsPerInch) {
     const double scale = dotsPerInch / TwipsPerInch;
     const QSizeF paper = layout.geometry().paperTwips;
-    QImage image(static_cast<int>(std::ceil(paper.width() * scale)), static_cast<int>(std::ceil(paper.height() * scale)),
-                 QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(paper.width() * scale)),
+                 static_cast<int>(std::ceil(paper.height() * scale)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -35,7 +35,7 @@ PageGeometry PageForLocale();
 QFont LayoutFont(const ReportFont& font);
 
 class ReportLayout {
-public:
+  public:
     // One piece of text at its place: a line of a paragraph or a table cell.
     struct Text {
         QPointF baseline; // twips
@@ -60,7 +60,7 @@ public:
     // Paints page `index` (0-based) on a painter whose unit is one twip; the paper is not filled.
     void paint(QPainter& painter, int index) const;
 
-private:
+  private:
     void addParagraph(const ReportParagraph& paragraph, const ReportFont& font);
     void addTable(const ReportTable& table, const ReportFont& font);
     void startPage();
@@ -69,7 +69,7 @@ private:
 
     PageGeometry geometry_;
     std::vector<Page> pages_;
-    double y_ = 0; // top of the next line
+    double y_ = 0;            // top of the next line
     std::size_t laidOut_ = 0; // blocks of the document already placed
 };
 

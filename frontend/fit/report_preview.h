@@ -11,7 +11,7 @@ namespace frontend {
 
 class ReportPreview final : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit ReportPreview(QWidget* parent = nullptr);
 
     // Shows the first page of a new layout (the view keeps its own reference; the layout must live on).
@@ -20,15 +20,15 @@ public:
     int currentPage() const { return page_; } // 1-based
     void setCurrentPage(int page);
 
-signals:
+  signals:
     // Shift + right mouse button on the page.
     void styleToggleRequested();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void resizePage();
 
     const ReportLayout* layout_ = nullptr;

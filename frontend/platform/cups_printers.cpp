@@ -7,7 +7,7 @@ namespace {
 
 // The destinations known to CUPS, freed when it goes out of scope.
 class Destinations {
-public:
+  public:
     Destinations() { count_ = cupsGetDests(&dests_); }
     ~Destinations() { cupsFreeDests(count_, dests_); }
     Destinations(const Destinations&) = delete;
@@ -15,7 +15,7 @@ public:
     const cups_dest_t* begin() const { return dests_; }
     const cups_dest_t* end() const { return dests_ + count_; }
 
-private:
+  private:
     cups_dest_t* dests_ = nullptr;
     int count_ = 0;
 };

@@ -7,16 +7,21 @@ MessageAnswer Dialogs::message(const QString& text, MessageButtons buttons, Mess
     return showMessage({text, buttons, icon, title.isEmpty() ? productWord_ : title});
 }
 
-std::optional<QString> Dialogs::input(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> Dialogs::input(const QString& prompt, const QString& title,
+                                      const QString& defaultText) {
     return showInput({prompt, title.isEmpty() ? productWord_ : title, defaultText});
 }
 
 MessageAnswer CancelAnswer(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::Ok: return MessageAnswer::Ok;
-    case MessageButtons::YesNo: return MessageAnswer::No;
-    case MessageButtons::AbortRetryIgnore: return MessageAnswer::Abort;
-    default: return MessageAnswer::Cancel;
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::AbortRetryIgnore:
+        return MessageAnswer::Abort;
+    default:
+        return MessageAnswer::Cancel;
     }
 }
 

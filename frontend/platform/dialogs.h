@@ -47,7 +47,7 @@ struct InputRequest {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
 
     // The product word that titles every box whose own title is left empty.
@@ -65,14 +65,14 @@ public:
     // Shows a dialog modal and returns its result code (QDialog::Accepted / Rejected or done()'s value).
     int runModal(QDialog& dialog) { return showModal(dialog); }
 
-protected:
+  protected:
     virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
     virtual std::optional<QString> showInput(const InputRequest& request) = 0;
     virtual std::optional<QString> showOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> showSaveFile(const FileDialogRequest& request) = 0;
     virtual int showModal(QDialog& dialog) = 0;
 
-private:
+  private:
     QString productWord_;
 };
 

@@ -7,7 +7,7 @@ namespace frontend {
 inline constexpr int HelpContentsContext = 50;
 
 class Help {
-public:
+  public:
     virtual ~Help() = default;
     virtual void showContext(int context) = 0;
     void showContents() { showContext(HelpContentsContext); }

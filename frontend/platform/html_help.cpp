@@ -11,7 +11,9 @@ HtmlHelp::HtmlHelp(QString folder, std::map<int, QString> pageByContext, QString
     : folder_(std::move(folder)), pageByContext_(std::move(pageByContext)),
       helpOnHelpPage_(std::move(helpOnHelpPage)) {}
 
-HtmlHelp::~HtmlHelp() { quit(); }
+HtmlHelp::~HtmlHelp() {
+    quit();
+}
 
 void HtmlHelp::showContext(int context) {
     auto page = pageByContext_.find(context);
@@ -19,9 +21,13 @@ void HtmlHelp::showContext(int context) {
     showPage(page == pageByContext_.end() ? QString() : page->second);
 }
 
-void HtmlHelp::showHelpOnHelp() { showPage(helpOnHelpPage_); }
+void HtmlHelp::showHelpOnHelp() {
+    showPage(helpOnHelpPage_);
+}
 
-void HtmlHelp::quit() { delete window_.data(); }
+void HtmlHelp::quit() {
+    delete window_.data();
+}
 
 void HtmlHelp::showPage(const QString& page) {
     if (!window_) {
@@ -36,7 +42,8 @@ void HtmlHelp::showPage(const QString& page) {
     } else {
         window_->setPlainText(QStringLiteral("This help page is missing: ") + file.filePath());
     }
-    window_->setWindowTitle(window_->documentTitle().isEmpty() ? QStringLiteral("Help") : window_->documentTitle());
+    window_->setWindowTitle(window_->documentTitle().isEmpty() ? QStringLiteral("Help")
+                                                               : window_->documentTitle());
     window_->show();
     window_->raise();
     window_->activateWindow();

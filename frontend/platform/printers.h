@@ -8,7 +8,7 @@
 namespace frontend {
 
 class Printers {
-public:
+  public:
     virtual ~Printers() = default;
     virtual QStringList list() = 0;
     // The default printer's name, empty when there is none.

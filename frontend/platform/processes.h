@@ -9,7 +9,7 @@
 namespace frontend {
 
 class Processes {
-public:
+  public:
     virtual ~Processes() = default;
     // Starts the program and returns at once; false when it could not be started.
     virtual bool start(const QString& program, const QStringList& arguments) = 0;

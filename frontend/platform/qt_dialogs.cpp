@@ -11,11 +11,16 @@ namespace {
 
 QMessageBox::Icon QtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -29,12 +34,18 @@ std::vector<ButtonChoice> ButtonsOf(MessageButtons buttons) {
     using B = QMessageBox;
     using A = MessageAnswer;
     switch (buttons) {
-    case MessageButtons::Ok: return {{B::Ok, A::Ok}};
-    case MessageButtons::OkCancel: return {{B::Ok, A::Ok}, {B::Cancel, A::Cancel}};
-    case MessageButtons::AbortRetryIgnore: return {{B::Abort, A::Abort}, {B::Retry, A::Retry}, {B::Ignore, A::Ignore}};
-    case MessageButtons::YesNoCancel: return {{B::Yes, A::Yes}, {B::No, A::No}, {B::Cancel, A::Cancel}};
-    case MessageButtons::YesNo: return {{B::Yes, A::Yes}, {B::No, A::No}};
-    case MessageButtons::RetryCancel: return {{B::Retry, A::Retry}, {B::Cancel, A::Cancel}};
+    case MessageButtons::Ok:
+        return {{B::Ok, A::Ok}};
+    case MessageButtons::OkCancel:
+        return {{B::Ok, A::Ok}, {B::Cancel, A::Cancel}};
+    case MessageButtons::AbortRetryIgnore:
+        return {{B::Abort, A::Abort}, {B::Retry, A::Retry}, {B::Ignore, A::Ignore}};
+    case MessageButtons::YesNoCancel:
+        return {{B::Yes, A::Yes}, {B::No, A::No}, {B::Cancel, A::Cancel}};
+    case MessageButtons::YesNo:
+        return {{B::Yes, A::Yes}, {B::No, A::No}};
+    case MessageButtons::RetryCancel:
+        return {{B::Retry, A::Retry}, {B::Cancel, A::Cancel}};
     }
     return {{B::Ok, A::Ok}};
 }
@@ -62,7 +73,8 @@ MessageAnswer QtDialogs::showMessage(const MessageRequest& request) {
     // Messages may quote a line of a file: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     const std::vector<ButtonChoice> choices = ButtonsOf(request.buttons);
-    for (const ButtonChoice& choice : choices) box.addButton(choice.button);
+    for (const ButtonChoice& choice : choices)
+        box.addButton(choice.button);
     box.setDefaultButton(choices.front().button);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
@@ -97,6 +109,8 @@ std::optional<QString> QtDialogs::showSaveFile(const FileDialogRequest& request)
     return Run(dialog);
 }
 
-int QtDialogs::showModal(QDialog& dialog) { return dialog.exec(); }
+int QtDialogs::showModal(QDialog& dialog) {
+    return dialog.exec();
+}
 
 } // namespace frontend

@@ -8,11 +8,16 @@ namespace {
 
 QString KindName(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Message: return QStringLiteral("message box");
-    case DialogKind::Input: return QStringLiteral("input box");
-    case DialogKind::OpenFile: return QStringLiteral("open dialog");
-    case DialogKind::SaveFile: return QStringLiteral("save dialog");
-    case DialogKind::Modal: return QStringLiteral("modal dialog");
+    case DialogKind::Message:
+        return QStringLiteral("message box");
+    case DialogKind::Input:
+        return QStringLiteral("input box");
+    case DialogKind::OpenFile:
+        return QStringLiteral("open dialog");
+    case DialogKind::SaveFile:
+        return QStringLiteral("save dialog");
+    case DialogKind::Modal:
+        return QStringLiteral("modal dialog");
     }
     return {};
 }
@@ -60,14 +65,16 @@ template <typename T> std::optional<T> ScriptedDialogs::take(const DialogRecord&
         answers_.pop_front();
         return answer;
     }
-    problems_ << QStringLiteral("%1 \"%2\" found %3").arg(KindName(record.kind), record.text,
-                                                          answers_.empty() ? QStringLiteral("no answer")
-                                                                           : QStringLiteral("another kind of answer"));
+    problems_ << QStringLiteral("%1 \"%2\" found %3")
+                     .arg(KindName(record.kind), record.text,
+                          answers_.empty() ? QStringLiteral("no answer")
+                                           : QStringLiteral("another kind of answer"));
     return std::nullopt;
 }
 
 MessageAnswer ScriptedDialogs::showMessage(const MessageRequest& request) {
-    DialogRecord record{DialogKind::Message, request.title, request.text, request.buttons, request.icon, {}, {}};
+    DialogRecord record{
+        DialogKind::Message, request.title, request.text, request.buttons, request.icon, {}, {}};
     if (request.buttons == MessageButtons::Ok) {
         transcript_.push_back(record);
         return MessageAnswer::Ok;
@@ -76,8 +83,13 @@ MessageAnswer ScriptedDialogs::showMessage(const MessageRequest& request) {
 }
 
 std::optional<QString> ScriptedDialogs::showInput(const InputRequest& request) {
-    DialogRecord record{DialogKind::Input, request.title, request.prompt, MessageButtons::OkCancel,
-                        MessageIcon::None, request.defaultText, {}};
+    DialogRecord record{DialogKind::Input,
+                        request.title,
+                        request.prompt,
+                        MessageButtons::OkCancel,
+                        MessageIcon::None,
+                        request.defaultText,
+                        {}};
     if (auto answer = take<InputAnswer>(record)) return answer->text;
     return std::nullopt;
 }
@@ -88,18 +100,33 @@ std::optional<QString> ScriptedDialogs::fileAnswer(DialogRecord record) {
 }
 
 std::optional<QString> ScriptedDialogs::showOpenFile(const FileDialogRequest& request) {
-    return fileAnswer({DialogKind::OpenFile, {}, request.title, MessageButtons::OkCancel, MessageIcon::None,
-                       request.fileName, request});
+    return fileAnswer({DialogKind::OpenFile,
+                       {},
+                       request.title,
+                       MessageButtons::OkCancel,
+                       MessageIcon::None,
+                       request.fileName,
+                       request});
 }
 
 std::optional<QString> ScriptedDialogs::showSaveFile(const FileDialogRequest& request) {
-    return fileAnswer({DialogKind::SaveFile, {}, request.title, MessageButtons::OkCancel, MessageIcon::None,
-                       request.fileName, request});
+    return fileAnswer({DialogKind::SaveFile,
+                       {},
+                       request.title,
+                       MessageButtons::OkCancel,
+                       MessageIcon::None,
+                       request.fileName,
+                       request});
 }
 
 int ScriptedDialogs::showModal(QDialog& dialog) {
-    DialogRecord record{DialogKind::Modal, dialog.windowTitle(), dialog.objectName(), MessageButtons::Ok,
-                        MessageIcon::None, {}, {}};
+    DialogRecord record{DialogKind::Modal,
+                        dialog.windowTitle(),
+                        dialog.objectName(),
+                        MessageButtons::Ok,
+                        MessageIcon::None,
+                        {},
+                        {}};
     if (auto action = take<ModalAction>(record)) return (*action)(dialog);
     return QDialog::Rejected;
 }

@@ -27,7 +27,7 @@ struct DialogRecord {
 };
 
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     using ModalAction = std::function<int(QDialog&)>;
 
     // Queue the user's next answer. A message box with only an OK button needs no answer: it is
@@ -47,14 +47,14 @@ public:
     std::size_t unusedAnswers() const { return answers_.size(); }
     void clearTranscript() { transcript_.clear(); }
 
-protected:
+  protected:
     MessageAnswer showMessage(const MessageRequest& request) override;
     std::optional<QString> showInput(const InputRequest& request) override;
     std::optional<QString> showOpenFile(const FileDialogRequest& request) override;
     std::optional<QString> showSaveFile(const FileDialogRequest& request) override;
     int showModal(QDialog& dialog) override;
 
-private:
+  private:
     struct InputAnswer {
         std::optional<QString> text;
     };
@@ -72,18 +72,18 @@ private:
 };
 
 class RecordingHelp final : public Help {
-public:
+  public:
     void showContext(int context) override { calls_ << QStringLiteral("context %1").arg(context); }
     void showHelpOnHelp() override { calls_ << QStringLiteral("help on help"); }
     void quit() override { calls_ << QStringLiteral("quit"); }
     const QStringList& calls() const { return calls_; }
 
-private:
+  private:
     QStringList calls_;
 };
 
 class ScriptedProcesses final : public Processes {
-public:
+  public:
     struct Call {
         QString program;
         QStringList arguments;
@@ -99,7 +99,7 @@ public:
     std::optional<int> run(const QString& program, const QStringList& arguments) override;
     const std::vector<Call>& calls() const { return calls_; }
 
-private:
+  private:
     bool record(const QString& program, const QStringList& arguments, bool waited);
 
     bool startable_ = true;
@@ -109,7 +109,7 @@ private:
 };
 
 class ScriptedPrinters final : public Printers {
-public:
+  public:
     struct Job {
         QString printer;
         QString filePath;
@@ -124,7 +124,7 @@ public:
     bool sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) override;
     const std::vector<Job>& jobs() const { return jobs_; }
 
-private:
+  private:
     QStringList names_;
     QString default_;
     bool accepting_ = true;
@@ -132,17 +132,17 @@ private:
 };
 
 class FixedTempDir final : public TempDir {
-public:
+  public:
     explicit FixedTempDir(QString folder);
     QString path() override { return folder_; }
 
-private:
+  private:
     QString folder_;
 };
 
 // One of each scripted service; the temporary folder is a fresh empty folder of the test.
 class ScriptedServices {
-public:
+  public:
     explicit ScriptedServices(const QString& tempFolder);
     Services services() { return {dialogs, help, processes, printers, tempDir}; }
 

@@ -12,7 +12,7 @@
 namespace frontend {
 
 class QtDialogs final : public Dialogs {
-protected:
+  protected:
     MessageAnswer showMessage(const MessageRequest& request) override;
     std::optional<QString> showInput(const InputRequest& request) override;
     std::optional<QString> showOpenFile(const FileDialogRequest& request) override;
@@ -23,7 +23,7 @@ protected:
 // Help pages are HTML files in one folder; each context number names its page, and a context
 // without a page of its own shows the contents page.
 class HtmlHelp final : public Help {
-public:
+  public:
     HtmlHelp(QString folder, std::map<int, QString> pageByContext, QString helpOnHelpPage);
     ~HtmlHelp() override;
     void showContext(int context) override;
@@ -32,7 +32,7 @@ public:
     // The help window while it is open (for tests), else null.
     QTextBrowser* window() const { return window_; }
 
-private:
+  private:
     void showPage(const QString& page);
 
     QString folder_;
@@ -42,30 +42,30 @@ private:
 };
 
 class QtProcesses final : public Processes {
-public:
+  public:
     bool start(const QString& program, const QStringList& arguments) override;
     std::optional<int> run(const QString& program, const QStringList& arguments) override;
 };
 
 class CupsPrinters final : public Printers {
-public:
+  public:
     QStringList list() override;
     QString defaultPrinter() override;
     bool sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) override;
 };
 
 class SystemTempDir final : public TempDir {
-public:
+  public:
     QString path() override;
 };
 
 // Owns one of each production service.
 class SystemServices {
-public:
+  public:
     SystemServices(QString helpFolder, std::map<int, QString> helpPageByContext, QString helpOnHelpPage);
     Services services() { return {dialogs_, help_, processes_, printers_, tempDir_}; }
 
-private:
+  private:
     QtDialogs dialogs_;
     HtmlHelp help_;
     QtProcesses processes_;

@@ -7,7 +7,7 @@
 namespace frontend {
 
 class TempDir {
-public:
+  public:
     virtual ~TempDir() = default;
     // Always ends in a separator, so that a file name can be appended directly.
     virtual QString path() = 0;

@@ -4,8 +4,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QIcon>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -18,9 +18,12 @@ void AddHelpKey(QWidget& window, Help& help, int context) {
     QObject::connect(key, &QShortcut::activated, &window, [&help, context] { help.showContext(context); });
 }
 
-QString ScreenContext::productWord() const { return EditionWord(edition); }
+QString ScreenContext::productWord() const {
+    return EditionWord(edition);
+}
 
-MainScreen::MainScreen(const ScreenContext& context, ScreenId id, int helpContext) : context_(context), id_(id) {
+MainScreen::MainScreen(const ScreenContext& context, ScreenId id, int helpContext)
+    : context_(context), id_(id) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     AddHelpKey(*this, context.help, helpContext);
 }
@@ -63,7 +66,8 @@ void MainScreen::closeEvent(QCloseEvent* event) {
     deleteLater();
 }
 
-ModalDialog::ModalDialog(const ScreenContext& context, QWidget* parent, int helpContext, Qt::WindowFlags flags)
+ModalDialog::ModalDialog(const ScreenContext& context, QWidget* parent, int helpContext,
+                         Qt::WindowFlags flags)
     : QDialog(parent, flags), context_(context) {
     AddHelpKey(*this, context.help, helpContext);
 }

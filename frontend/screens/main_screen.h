@@ -35,7 +35,7 @@ struct ScreenContext {
 
 class MainScreen : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     MainScreen(const ScreenContext& context, ScreenId id, int helpContext);
 
     ScreenId id() const { return id_; }
@@ -55,7 +55,7 @@ public:
     // Unloads the screen as the program does (Navigator::unload); false when it refused.
     bool unload();
 
-protected:
+  protected:
     // Whether the screen may unload now; a screen that refuses keeps itself loaded.
     virtual bool queryUnload() { return true; }
     // The window's close button does what the screen's own exit does. By default that exit unloads
@@ -70,7 +70,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     const ScreenContext& context_;
     ScreenId id_;
     bool unloadingByProgram_ = false;
@@ -83,12 +83,12 @@ Qt::WindowFlags WithoutCloseBox(Qt::WindowFlags kind);
 // to quit.
 class ModalDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ModalDialog(const ScreenContext& context, QWidget* parent, int helpContext,
                 Qt::WindowFlags flags = WithoutCloseBox(Qt::Dialog));
     void done(int result) override;
 
-protected:
+  protected:
     const ScreenContext& context_;
 };
 

@@ -12,12 +12,17 @@ namespace frontend {
 Navigator::Navigator(Help& help) : help_(help) {}
 
 Navigator::~Navigator() {
-    for (LoadedScreen& entry : loaded_) delete entry.screen.data();
+    for (LoadedScreen& entry : loaded_)
+        delete entry.screen.data();
 }
 
-void Navigator::registerScreen(ScreenId id, ScreenFactory factory) { screenFactories_[id] = std::move(factory); }
+void Navigator::registerScreen(ScreenId id, ScreenFactory factory) {
+    screenFactories_[id] = std::move(factory);
+}
 
-void Navigator::registerDialog(DialogId id, DialogFactory factory) { dialogFactories_[id] = std::move(factory); }
+void Navigator::registerDialog(DialogId id, DialogFactory factory) {
+    dialogFactories_[id] = std::move(factory);
+}
 
 std::unique_ptr<QDialog> Navigator::makeDialog(DialogId id, QWidget* parent) {
     const auto factory = dialogFactories_.find(id);
@@ -67,11 +72,13 @@ bool Navigator::unload(MainScreen* screen) {
 }
 
 void Navigator::forget(MainScreen* screen) {
-    std::erase_if(loaded_, [screen](const LoadedScreen& entry) { return !entry.screen || entry.screen == screen; });
+    std::erase_if(loaded_,
+                  [screen](const LoadedScreen& entry) { return !entry.screen || entry.screen == screen; });
 }
 
 void Navigator::refreshSaveState() {
-    for (MainScreen* screen : loadedScreens()) screen->showSaveState();
+    for (MainScreen* screen : loadedScreens())
+        screen->showSaveState();
 }
 
 void Navigator::end() {

@@ -25,7 +25,7 @@ enum class DialogId { FittingFunction, YErrorMode, XErrorMode, About };
 
 class Navigator final : public QObject {
     Q_OBJECT
-public:
+  public:
     using ScreenFactory = std::function<MainScreen*()>;
     using DialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 
@@ -63,10 +63,10 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
 
-signals:
+  signals:
     void ended();
 
-private:
+  private:
     Help& help_;
     std::map<ScreenId, ScreenFactory> screenFactories_;
     std::map<DialogId, DialogFactory> dialogFactories_;

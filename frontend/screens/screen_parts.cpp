@@ -25,7 +25,8 @@ void SetGoState(QPushButton& button, bool go) {
     SetBackColour(button, go ? GoColour : StopColour);
 }
 
-WindowMenu::WindowMenu(MainScreen& screen, QMenuBar& bar, std::initializer_list<Entry> entries) : screen_(screen) {
+WindowMenu::WindowMenu(MainScreen& screen, QMenuBar& bar, std::initializer_list<Entry> entries)
+    : screen_(screen) {
     QMenu* menu = bar.addMenu(QStringLiteral("&Window"));
     menu->setObjectName(QStringLiteral("mnuWindow"));
     for (const Entry& entry : entries) {
@@ -33,9 +34,11 @@ WindowMenu::WindowMenu(MainScreen& screen, QMenuBar& bar, std::initializer_list<
         action->setObjectName(entry.objectName);
         const ScreenId target = entry.target;
         // The fit screen, the spreadsheet and the graph setup screen take a moment to come up.
-        const bool hourglass = target == ScreenId::Fit || target == ScreenId::Spreadsheet || target == ScreenId::Graph;
-        QObject::connect(action, &QAction::triggered, &screen,
-                         [&screen, target, hourglass] { screen.navigator().showScreen(target, &screen, hourglass); });
+        const bool hourglass =
+            target == ScreenId::Fit || target == ScreenId::Spreadsheet || target == ScreenId::Graph;
+        QObject::connect(action, &QAction::triggered, &screen, [&screen, target, hourglass] {
+            screen.navigator().showScreen(target, &screen, hourglass);
+        });
         action->setEnabled(screen.navigator().hasScreen(target));
         entries_[target] = action;
     }
@@ -79,7 +82,7 @@ void AddHelpMenu(MainScreen& screen, QMenuBar& bar) {
 }
 
 QString FunctionPictureFile(const ScreenContext& context, bool functionChosen, std::int16_t functionNumber) {
-    static const char* const linear[] = {"linear", "power", "exp",  "quad",  "elliptc1", "specialpwr",
+    static const char* const linear[] = {"linear", "power", "exp",  "quad",  "elliptc1",  "specialpwr",
                                          "natlog", "invx",  "invy", "invxy", "specialinv"};
     static const char* const nonLinear[] = {"linear", "power", "exp",    "exp1",  "exp2",    "exp3",
                                             "invxyn", "esr",   "realz1", "imag1", "usrfunc", "usrfunc"};

@@ -27,7 +27,7 @@ void SetBackColour(QPushButton& button, const QColor& colour);
 // A main screen's Window menu: each entry hides the screen and shows another one. An entry whose
 // screen is not part of this build stays disabled.
 class WindowMenu {
-public:
+  public:
     struct Entry {
         ScreenId target;
         QString text;
@@ -39,7 +39,7 @@ public:
     void setEnabled(ScreenId target, bool enabled);
     void setVisible(ScreenId target, bool visible);
 
-private:
+  private:
     MainScreen& screen_;
     std::map<ScreenId, QAction*> entries_;
 };

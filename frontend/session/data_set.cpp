@@ -7,7 +7,9 @@
 namespace frontend {
 namespace {
 
-std::size_t Length(std::int16_t count) { return static_cast<std::size_t>(std::max<int>(count, 0)); }
+std::size_t Length(std::int16_t count) {
+    return static_cast<std::size_t>(std::max<int>(count, 0));
+}
 
 // Copies the entered errors of points 1..n into the sigmas.
 void CopyEntered(const Floats& raw, Floats& sigma, std::size_t n) {
@@ -49,15 +51,16 @@ bool AnyNonPositive(const Floats& sigma, std::size_t n) {
 } // namespace
 
 void FollowModes(PointArrays& points, const SigmaRule& rule) {
-    ApplySigmaRule({Length(points.count), points.x, points.y, points.yErrorsRaw, points.xErrorsRaw, points.ySigma,
-                    points.xSigma},
+    ApplySigmaRule({Length(points.count), points.x, points.y, points.yErrorsRaw, points.xErrorsRaw,
+                    points.ySigma, points.xSigma},
                    rule);
 }
 
 PointArrays PointArrays::Zeros(std::int16_t length) {
     PointArrays points;
     points.capacity = length;
-    for (Floats* array : points.arrays()) array->assign(Length(length), 0.0f);
+    for (Floats* array : points.arrays())
+        array->assign(Length(length), 0.0f);
     return points;
 }
 
@@ -67,7 +70,9 @@ SigmaRule DataSet::sigmaRule() const {
     return {yMode(), xMode(), keepsXErrors(), session_.YErrorsEntered, session_.XErrorsEntered};
 }
 
-QString DataSet::name() const { return store_.DataName.isEmpty() ? UntitledDataName : store_.DataName; }
+QString DataSet::name() const {
+    return store_.DataName.isEmpty() ? UntitledDataName : store_.DataName;
+}
 
 PointArrays DataSet::points() const {
     PointArrays points;
@@ -83,21 +88,26 @@ PointArrays DataSet::points() const {
     return points;
 }
 
-bool DataSet::hasNonPositiveYSigma() const { return AnyNonPositive(store_.YSigma, Length(store_.PointCount)); }
+bool DataSet::hasNonPositiveYSigma() const {
+    return AnyNonPositive(store_.YSigma, Length(store_.PointCount));
+}
 
-bool DataSet::hasNonPositiveXSigma() const { return AnyNonPositive(store_.XSigma, Length(store_.PointCount)); }
+bool DataSet::hasNonPositiveXSigma() const {
+    return AnyNonPositive(store_.XSigma, Length(store_.PointCount));
+}
 
 void DataSet::keepArraysWhole() {
     const std::size_t length = Length(std::max(store_.Capacity, store_.PointCount));
-    for (Floats* array : {&store_.X, &store_.Y, &store_.YSigma, &store_.YErrorsRaw, &store_.XSigma, &store_.XErrorsRaw})
+    for (Floats* array :
+         {&store_.X, &store_.Y, &store_.YSigma, &store_.YErrorsRaw, &store_.XSigma, &store_.XErrorsRaw})
         array->resize(length, 0.0f);
 }
 
 void DataSet::followModes() {
     if (!session_.DataInProgram) return;
     keepArraysWhole();
-    ApplySigmaRule({Length(store_.PointCount), store_.X, store_.Y, store_.YErrorsRaw, store_.XErrorsRaw, store_.YSigma,
-                    store_.XSigma},
+    ApplySigmaRule({Length(store_.PointCount), store_.X, store_.Y, store_.YErrorsRaw, store_.XErrorsRaw,
+                    store_.YSigma, store_.XSigma},
                    sigmaRule());
 }
 
@@ -135,9 +145,13 @@ void DataSet::setValue(Floats DataStore::*array, int point, float value, bool Se
     pointsChanged();
 }
 
-void DataSet::setX(int point, float value) { setValue(&DataStore::X, point, value, nullptr); }
+void DataSet::setX(int point, float value) {
+    setValue(&DataStore::X, point, value, nullptr);
+}
 
-void DataSet::setY(int point, float value) { setValue(&DataStore::Y, point, value, nullptr); }
+void DataSet::setY(int point, float value) {
+    setValue(&DataStore::Y, point, value, nullptr);
+}
 
 void DataSet::setYError(int point, float value) {
     setValue(&DataStore::YErrorsRaw, point, value, &Session::YErrorsEntered);
@@ -156,7 +170,8 @@ void DataSet::removePoints(int first, int last) {
     }
     keepArraysWhole();
     // Every array loses the points, so that each error stays with its point.
-    for (Floats* array : {&store_.X, &store_.Y, &store_.YSigma, &store_.YErrorsRaw, &store_.XSigma, &store_.XErrorsRaw}) {
+    for (Floats* array :
+         {&store_.X, &store_.Y, &store_.YSigma, &store_.YErrorsRaw, &store_.XSigma, &store_.XErrorsRaw}) {
         const std::size_t length = array->size();
         array->erase(array->begin() + first, array->begin() + last + 1);
         array->resize(length, 0.0f);
@@ -258,6 +273,8 @@ void DataSet::recordFit(float reducedChiSquare, const Params& params, const Para
     session_.FitDone = true;
 }
 
-void DataSet::invalidateFit() { session_.FitDone = false; }
+void DataSet::invalidateFit() {
+    session_.FitDone = false;
+}
 
 } // namespace frontend

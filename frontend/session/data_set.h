@@ -97,7 +97,7 @@ struct FunctionChoice {
 };
 
 class DataSet {
-public:
+  public:
     DataSet(Session& session, DataStore& store);
 
     const Session& session() const { return session_; }
@@ -158,7 +158,7 @@ public:
     void recordFit(float reducedChiSquare, const Params& params, const Params& errors);
     void invalidateFit();
 
-private:
+  private:
     // One value of a point; `entered`, when given, is the flag the value makes true.
     void setValue(Floats DataStore::*array, int point, float value, bool Session::*entered);
     // Sizes the point arrays to the capacity (or the count, were it larger), keeping their contents.

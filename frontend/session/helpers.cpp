@@ -15,7 +15,9 @@ QString EditionWord(const QString& editionCode) {
     return {};
 }
 
-QString EditionWord(Edition edition) { return EditionWord(EditionCode(edition)); }
+QString EditionWord(Edition edition) {
+    return EditionWord(EditionCode(edition));
+}
 
 QString DataScreenCaption(Edition edition, const QString& screenName, const QString& dataName) {
     return EditionWord(edition) + QStringLiteral(" -- ") + screenName + QStringLiteral(" [") + dataName +
@@ -33,15 +35,19 @@ QString SeparateErrors(const Session& session) {
 std::optional<QString> YModeLabel(const Session& session, const DataStore& store) {
     switch (store.YErrorKind) {
     case YKindGiven:
-        if (store.YErrorSub == YSubPercentage) return FormatPattern(store.YErrorValue, "0.00%") + QStringLiteral("Error");
-        if (store.YErrorSub == YSubConstant) return FormatPattern(store.YErrorValue, "0.00E+00") + QStringLiteral("Error");
+        if (store.YErrorSub == YSubPercentage)
+            return FormatPattern(store.YErrorValue, "0.00%") + QStringLiteral("Error");
+        if (store.YErrorSub == YSubConstant)
+            return FormatPattern(store.YErrorValue, "0.00E+00") + QStringLiteral("Error");
         if (store.YErrorSub == YSubIndividual) return SeparateErrors(session);
         return std::nullopt;
-    case YKindSquareRoot: return QStringLiteral("Error = SQRT(y)");
+    case YKindSquareRoot:
+        return QStringLiteral("Error = SQRT(y)");
     case YKindNone:
         if (session.YModeSet) return QStringLiteral("no error entered; program scales to chisq = 1");
         return std::nullopt;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -49,10 +55,14 @@ QString XModeLabel(const Session& session, const DataStore& store) {
     if (!session.XErrorsAllowed) return QStringLiteral("X Errors not enabled");
     if (session.XModeSet) {
         switch (store.XErrorMode) {
-        case XModePercentage: return FormatPattern(store.XErrorValue, "0.00%") + QStringLiteral("Error");
-        case XModeConstant: return FormatPattern(store.XErrorValue, "0.00E+00") + QStringLiteral(" Error");
-        case XModeIndividual: return SeparateErrors(session);
-        default: break;
+        case XModePercentage:
+            return FormatPattern(store.XErrorValue, "0.00%") + QStringLiteral("Error");
+        case XModeConstant:
+            return FormatPattern(store.XErrorValue, "0.00E+00") + QStringLiteral(" Error");
+        case XModeIndividual:
+            return SeparateErrors(session);
+        default:
+            break;
         }
     }
     return QStringLiteral("X Error Type not set");

@@ -15,7 +15,8 @@ struct Decimal {
     static Decimal Of(float magnitude) {
         if (magnitude == 0.0f) return {};
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
+        const auto end =
+            std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
         const std::string_view shortest(text, static_cast<std::size_t>(end - text)); // "d.ddde±xx"
         const std::size_t e = shortest.find('e');
         Decimal d;
@@ -43,7 +44,8 @@ struct Decimal {
         digits.resize(static_cast<std::size_t>(keep));
         if (up) {
             int i = keep - 1;
-            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+                digits[static_cast<std::size_t>(i)] = '0';
             if (i >= 0) {
                 ++digits[static_cast<std::size_t>(i)];
             } else {
@@ -51,18 +53,20 @@ struct Decimal {
                 ++point;
             }
         }
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
         if (digits.empty()) point = 0;
     }
 
     // The digit at `index` from the first one; zeros before and after the stored digits.
     char digitAt(int index) const {
-        return index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(index)] : '0';
+        return index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(index)]
+                                                                     : '0';
     }
 };
 
 struct Section {
-    std::string prefix;  // literal text before the number
+    std::string prefix;   // literal text before the number
     int integerZeros = 0; // required integer digits
     int integerPlaces = 0;
     bool hasPoint = false;
@@ -92,10 +96,12 @@ Section Parse(std::string_view text) {
         for (++i; i < text.size() && isPlaceholder(text[i]); ++i)
             (text[i] == '0' ? s.requiredDecimals : s.optionalDecimals)++;
     }
-    if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e') && (text[i + 1] == '+' || text[i + 1] == '-')) {
+    if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e') &&
+        (text[i + 1] == '+' || text[i + 1] == '-')) {
         s.hasExponent = true;
         s.exponentAlwaysSigned = text[i + 1] == '+';
-        for (i += 2; i < text.size() && isPlaceholder(text[i]); ++i) ++s.exponentDigits;
+        for (i += 2; i < text.size() && isPlaceholder(text[i]); ++i)
+            ++s.exponentDigits;
     }
     for (; i < text.size(); ++i) {
         if (text[i] == '%') s.percent = true;
@@ -122,8 +128,10 @@ std::string Fill(const Section& s, Decimal d) {
         number += place > d.point ? '0' : d.digitAt(d.point - place);
     if (s.hasPoint) {
         std::string decimals;
-        for (int k = 0; k < s.requiredDecimals + s.optionalDecimals; ++k) decimals += d.digitAt(d.point + k);
-        while (static_cast<int>(decimals.size()) > s.requiredDecimals && decimals.back() == '0') decimals.pop_back();
+        for (int k = 0; k < s.requiredDecimals + s.optionalDecimals; ++k)
+            decimals += d.digitAt(d.point + k);
+        while (static_cast<int>(decimals.size()) > s.requiredDecimals && decimals.back() == '0')
+            decimals.pop_back();
         number += '.' + decimals;
     }
     if (s.hasExponent) {
@@ -131,14 +139,18 @@ std::string Fill(const Section& s, Decimal d) {
         if (static_cast<int>(digits.size()) < s.exponentDigits)
             digits.insert(0, static_cast<std::size_t>(s.exponentDigits) - digits.size(), '0');
         number += 'E';
-        if (exponent < 0) number += '-';
-        else if (s.exponentAlwaysSigned) number += '+';
+        if (exponent < 0)
+            number += '-';
+        else if (s.exponentAlwaysSigned)
+            number += '+';
         number += digits;
     }
     return s.prefix + number + s.suffix;
 }
 
-bool InOpenRange(float v, float low, float high) { return low < v && v < high; }
+bool InOpenRange(float v, float low, float high) {
+    return low < v && v < high;
+}
 
 } // namespace
 
@@ -148,8 +160,10 @@ QString FormatPattern(float value, std::string_view pattern) {
     std::string_view sectionText = pattern.substr(0, split);
     std::string sign;
     if (negative) {
-        if (split != std::string_view::npos) sectionText = pattern.substr(split + 1);
-        else sign = "-";
+        if (split != std::string_view::npos)
+            sectionText = pattern.substr(split + 1);
+        else
+            sign = "-";
     }
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return negative ? QStringLiteral("-Inf") : QStringLiteral("Inf");
@@ -164,9 +178,13 @@ QString FormatPattern(float value, std::string_view pattern) {
 constexpr float Hundredth = 0.01f;
 constexpr float Thousandth = 0.001f;
 
-QString FormatE2(float v) { return FormatPattern(v, " 0.00E+00;-0.00E+00"); }
+QString FormatE2(float v) {
+    return FormatPattern(v, " 0.00E+00;-0.00E+00");
+}
 
-QString FormatE3(float v) { return FormatPattern(v, " 0.000E+00;-0.000E+00"); }
+QString FormatE3(float v) {
+    return FormatPattern(v, " 0.000E+00;-0.000E+00");
+}
 
 QString FormatFixOrE2(float v) {
     return InOpenRange(v, Hundredth, 100.0f) ? FormatPattern(v, " #0.00#;-#0.00#") : FormatE2(v);
@@ -178,7 +196,7 @@ QString FormatFix2OrE2(float v) {
 
 QString FormatFix4OrE(float v) {
     return InOpenRange(v, Thousandth, 1000.0f) || v == 0.0f ? FormatPattern(v, " #0.####; -#0.####")
-                                                           : FormatPattern(v, " 0.00#E+00;-0.00#E+00");
+                                                            : FormatPattern(v, " 0.00#E+00;-0.00#E+00");
 }
 
 QString FormatCell(float v) {

@@ -6,8 +6,10 @@ namespace frontend {
 namespace {
 
 template <typename T> void Copy(T& caller, T& stored, std::int16_t direction) {
-    if (direction == IntoStore) stored = caller;
-    else if (direction == OutOfStore) caller = stored;
+    if (direction == IntoStore)
+        stored = caller;
+    else if (direction == OutOfStore)
+        caller = stored;
 }
 
 // One array item of an operation; the caller's and the store's array of it.
@@ -18,12 +20,15 @@ struct ArrayItem {
 
 void MoveArrays(std::initializer_list<ArrayItem> items, std::int16_t length, std::int16_t direction) {
     if (length <= 0) {
-        for (const ArrayItem& item : items) item.stored.clear();
+        for (const ArrayItem& item : items)
+            item.stored.clear();
         return;
     }
     for (const ArrayItem& item : items) {
-        if (direction == IntoStore) item.stored = Resized(item.caller, length);
-        else if (direction == OutOfStore) item.caller = Resized(item.stored, length);
+        if (direction == IntoStore)
+            item.stored = Resized(item.caller, length);
+        else if (direction == OutOfStore)
+            item.caller = Resized(item.stored, length);
     }
 }
 
@@ -43,7 +48,9 @@ void StoreReducedChiSquare(DataStore& store, float& value, std::int16_t directio
     Copy(value, store.ReducedChiSquare, direction);
 }
 
-void StoreDataName(DataStore& store, QString& text, std::int16_t direction) { Copy(text, store.DataName, direction); }
+void StoreDataName(DataStore& store, QString& text, std::int16_t direction) {
+    Copy(text, store.DataName, direction);
+}
 
 void StoreFunction(DataStore& store, std::int16_t& number, std::int16_t& paramCount, std::int16_t& heldCount,
                    VaryFlagArray& varyFlags, std::int16_t direction) {

@@ -45,7 +45,8 @@ std::optional<std::int16_t> TrapInt(const QString& text) {
 bool Sig(std::int16_t n, float value, std::int16_t kind, std::int16_t sub, const std::vector<float>& v,
          std::vector<float>& sigma) {
     if (sigma.size() < v.size()) sigma.resize(v.size(), 0.0f);
-    const auto count = static_cast<std::int16_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(n, 0)), v.size()));
+    const auto count = static_cast<std::int16_t>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(n, 0)), v.size()));
     if (count == 0) return false;
     const auto dimension = static_cast<std::int16_t>(std::min<std::size_t>(sigma.size(), INT16_MAX));
     std::int16_t flag = 0;

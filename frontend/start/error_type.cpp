@@ -9,8 +9,8 @@ AllowXErrorsOutcome AllowXErrors(DataSet& dataSet, Dialogs& dialogs) {
         const QString& crLf = dataSet.session().CrLf;
         const QString question =
             QStringLiteral("The Y Error mode is currently set to 'autoscale to reduced chi-squared = 1'. ") +
-            QStringLiteral("This Y error mode is not allowed when using X errors.  Please click ") + crLf + crLf +
-            QStringLiteral("  -- OK to allow X errors and reset the Y Error mode, or") + crLf + crLf +
+            QStringLiteral("This Y error mode is not allowed when using X errors.  Please click ") + crLf +
+            crLf + QStringLiteral("  -- OK to allow X errors and reset the Y Error mode, or") + crLf + crLf +
             QStringLiteral("  -- Cancel to retain the current (use Y Errors only) setting.");
         if (dialogs.message(question, MessageButtons::OkCancel, MessageIcon::Information,
                             QStringLiteral("Inconsistent error mode settings")) != MessageAnswer::Ok)
@@ -22,6 +22,8 @@ AllowXErrorsOutcome AllowXErrors(DataSet& dataSet, Dialogs& dialogs) {
     return yModeReset ? AllowXErrorsOutcome::AllowedYModeReset : AllowXErrorsOutcome::Allowed;
 }
 
-void UseYErrorsOnly(DataSet& dataSet) { dataSet.allowXErrors(false); }
+void UseYErrorsOnly(DataSet& dataSet) {
+    dataSet.allowXErrors(false);
+}
 
 } // namespace frontend

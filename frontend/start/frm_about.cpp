@@ -39,13 +39,16 @@ FrmAbout::FrmAbout(const ScreenContext& context, const Session& session, QWidget
     const QString crLf = session.CrLf;
     auto* description = new QLabel(
         word + QStringLiteral(" is a data analysis, graphing, and ") +
-            (linear ? QStringLiteral("linear") : QStringLiteral("non-linear")) + QStringLiteral(" least-squares ") +
-            QStringLiteral("curve fitting program ") + QStringLiteral("for use in Physics Department laboratories.") +
+            (linear ? QStringLiteral("linear") : QStringLiteral("non-linear")) +
+            QStringLiteral(" least-squares ") + QStringLiteral("curve fitting program ") +
+            QStringLiteral("for use in Physics Department laboratories.") +
             QStringLiteral(" If you need assistance, have suggestions,") +
             QStringLiteral(" or wish to report problems with the program, ") +
-            QStringLiteral("please talk to your laboratory instructor or write to the Department of Physics.") +
+            QStringLiteral(
+                "please talk to your laboratory instructor or write to the Department of Physics.") +
             crLf + crLf +
-            QStringLiteral("Students may obtain a copy for their own computers from the Department of Physics."),
+            QStringLiteral(
+                "Students may obtain a copy for their own computers from the Department of Physics."),
         this);
     description->setObjectName(QStringLiteral("lblDescription"));
     description->setWordWrap(true);

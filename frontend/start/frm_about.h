@@ -12,7 +12,7 @@ inline constexpr int VersionRevision = 0;
 
 class FrmAbout final : public ModalDialog {
     Q_OBJECT
-public:
+  public:
     FrmAbout(const ScreenContext& context, const Session& session, QWidget* parent);
 };
 

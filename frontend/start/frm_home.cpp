@@ -67,9 +67,12 @@ FrmHome::FrmHome(const ScreenContext& context, Session& session, DataSet& dataSe
     cmdFit_ = MakeButton(central, QStringLiteral("cmdFit"), QStringLiteral("Fi&t"));
     cmdQuit_ = MakeButton(central, QStringLiteral("cmdQuit"), QStringLiteral("&Quit"));
 
-    lblDataInProgram_ = MakeLabel(central, QStringLiteral("lblDataInProgram"), QStringLiteral("No data in program"));
-    lblErrorMode_ = MakeLabel(central, QStringLiteral("lblErrorMode"), QStringLiteral("Y Error Type not set"));
-    lblXErrorMode_ = MakeLabel(central, QStringLiteral("lblXErrorMode"), QStringLiteral("X Error Type not set"));
+    lblDataInProgram_ =
+        MakeLabel(central, QStringLiteral("lblDataInProgram"), QStringLiteral("No data in program"));
+    lblErrorMode_ =
+        MakeLabel(central, QStringLiteral("lblErrorMode"), QStringLiteral("Y Error Type not set"));
+    lblXErrorMode_ =
+        MakeLabel(central, QStringLiteral("lblXErrorMode"), QStringLiteral("X Error Type not set"));
     lblSaveData_ = MakeLabel(central, QStringLiteral("lblSaveData"), QStringLiteral("No data in program"));
     picFitFunc_ = MakeLabel(central, QStringLiteral("picFitFunc"), QString());
     // The pictures are 48 high and 240 to 444 wide, drawn on white in a sunken frame; the widest
@@ -88,8 +91,9 @@ FrmHome::FrmHome(const ScreenContext& context, Session& session, DataSet& dataSe
     const struct {
         QPushButton* button;
         QWidget* beside;
-    } rows[] = {{cmdEnterData_, lblDataInProgram_}, {cmdMode_, lblErrorMode_}, {cmdXMode_, lblXErrorMode_},
-                {cmdFctn_, picFitFunc_},           {cmdSaveData_, lblSaveData_}, {cmdSpread_, nullptr}};
+    } rows[] = {{cmdEnterData_, lblDataInProgram_}, {cmdMode_, lblErrorMode_},
+                {cmdXMode_, lblXErrorMode_},        {cmdFctn_, picFitFunc_},
+                {cmdSaveData_, lblSaveData_},       {cmdSpread_, nullptr}};
     int row = 3;
     for (const auto& entry : rows) {
         grid->addWidget(entry.button, row, 0);
@@ -97,13 +101,15 @@ FrmHome::FrmHome(const ScreenContext& context, Session& session, DataSet& dataSe
         ++row;
     }
     auto* lastRow = new QHBoxLayout;
-    for (QPushButton* button : {cmdPGPlot_, cmdFit_, cmdQuit_}) lastRow->addWidget(button);
+    for (QPushButton* button : {cmdPGPlot_, cmdFit_, cmdQuit_})
+        lastRow->addWidget(button);
     grid->setRowMinimumHeight(row++, 8);
     grid->addLayout(lastRow, row++, 0, 1, 3);
     grid->addWidget(helpMessage, row, 0, 1, 3, Qt::AlignHCenter);
     grid->setColumnStretch(2, 1);
 
-    for (QPushButton* button : {cmdPGPlot_, cmdFit_}) SetGoState(*button, false);
+    for (QPushButton* button : {cmdPGPlot_, cmdFit_})
+        SetGoState(*button, false);
     SetBackColour(*cmdSaveData_, StopColour);
 
     buildMenus();
@@ -114,16 +120,20 @@ FrmHome::FrmHome(const ScreenContext& context, Session& session, DataSet& dataSe
 
     Navigator& screens = context.navigator;
     connect(txtName_, &QLineEdit::textChanged, this, [this](const QString& text) { session_.Names = text; });
-    connect(txtExp_, &QLineEdit::textChanged, this, [this](const QString& text) { session_.Experiment = text; });
-    connect(cmdEnterData_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Data, this); });
+    connect(txtExp_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { session_.Experiment = text; });
+    connect(cmdEnterData_, &QPushButton::clicked, this,
+            [this, &screens] { screens.showScreen(ScreenId::Data, this); });
     connect(cmdMode_, &QPushButton::clicked, this, [this] { openDialog(DialogId::YErrorMode); });
     connect(cmdXMode_, &QPushButton::clicked, this, [this] { openDialog(DialogId::XErrorMode); });
     connect(cmdFctn_, &QPushButton::clicked, this, [this] { openDialog(DialogId::FittingFunction); });
     connect(cmdSaveData_, &QPushButton::clicked, this, &FrmHome::saveData);
     connect(cmdSpread_, &QPushButton::clicked, this,
             [this, &screens] { screens.showScreen(ScreenId::Spreadsheet, this, true); });
-    connect(cmdPGPlot_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Graph, this); });
-    connect(cmdFit_, &QPushButton::clicked, this, [this, &screens] { screens.showScreen(ScreenId::Fit, this, true); });
+    connect(cmdPGPlot_, &QPushButton::clicked, this,
+            [this, &screens] { screens.showScreen(ScreenId::Graph, this); });
+    connect(cmdFit_, &QPushButton::clicked, this,
+            [this, &screens] { screens.showScreen(ScreenId::Fit, this, true); });
     connect(cmdQuit_, &QPushButton::clicked, this, &QWidget::close);
     cmdMode_->setEnabled(screens.hasDialog(DialogId::YErrorMode));
     cmdFctn_->setEnabled(screens.hasDialog(DialogId::FittingFunction));
@@ -149,7 +159,8 @@ void FrmHome::buildMenus() {
     mnuStandard_->setObjectName(QStringLiteral("mnuStandard"));
     mnuAdvanced_ = style->addAction(QStringLiteral("Advanced"));
     mnuAdvanced_->setObjectName(QStringLiteral("mnuAdvanced"));
-    for (QAction* item : {mnuStandard_, mnuAdvanced_}) item->setCheckable(true);
+    for (QAction* item : {mnuStandard_, mnuAdvanced_})
+        item->setCheckable(true);
     connect(mnuStandard_, &QAction::triggered, this, &FrmHome::setStandardStyle);
     connect(mnuAdvanced_, &QAction::triggered, this, &FrmHome::setAdvancedStyle);
 
@@ -159,7 +170,8 @@ void FrmHome::buildMenus() {
     mnuYFit_->setObjectName(QStringLiteral("mnuYFit"));
     mnuXYFit_ = errorType->addAction(QStringLiteral("Allow both &X and Y Errors in Fit"));
     mnuXYFit_->setObjectName(QStringLiteral("mnuXYFit"));
-    for (QAction* item : {mnuYFit_, mnuXYFit_}) item->setCheckable(true);
+    for (QAction* item : {mnuYFit_, mnuXYFit_})
+        item->setCheckable(true);
     mnuYFit_->setChecked(true);
     connect(mnuYFit_, &QAction::triggered, this, &FrmHome::useYErrorsOnly);
     connect(mnuXYFit_, &QAction::triggered, this, &FrmHome::allowXAndYErrors);
@@ -197,7 +209,9 @@ void FrmHome::activate() {
     showCaption();
 }
 
-QString FrmHome::dataName() { return dataSet_.holdsData() ? dataSet_.name() : NoDataName; }
+QString FrmHome::dataName() {
+    return dataSet_.holdsData() ? dataSet_.name() : NoDataName;
+}
 
 void FrmHome::showCaption() {
     setWindowTitle(DataScreenCaption(context().edition, QStringLiteral("Home Screen"), dataName()));
@@ -219,11 +233,17 @@ void FrmHome::showStyleChecks() {
     mnuAdvanced_->setChecked(advanced);
 }
 
-void FrmHome::showFitState() { SetGoState(*cmdFit_, FitReady(session_) && navigator().hasScreen(ScreenId::Fit)); }
+void FrmHome::showFitState() {
+    SetGoState(*cmdFit_, FitReady(session_) && navigator().hasScreen(ScreenId::Fit));
+}
 
-void FrmHome::setStandardStyle() { setStyle(false); }
+void FrmHome::setStandardStyle() {
+    setStyle(false);
+}
 
-void FrmHome::setAdvancedStyle() { setStyle(true); }
+void FrmHome::setAdvancedStyle() {
+    setStyle(true);
+}
 
 void FrmHome::setStyle(bool advanced) {
     session_.Advanced = advanced;
@@ -251,7 +271,8 @@ void FrmHome::allowXAndYErrors() {
     mnuXYFit_->setChecked(session_.XErrorsAllowed);
     const AllowXErrorsOutcome outcome = AllowXErrors(dataSet_, dialogs());
     if (outcome == AllowXErrorsOutcome::Kept) return;
-    if (outcome == AllowXErrorsOutcome::AllowedYModeReset) lblErrorMode_->setText(QStringLiteral("Y Error Type not set"));
+    if (outcome == AllowXErrorsOutcome::AllowedYModeReset)
+        lblErrorMode_->setText(QStringLiteral("Y Error Type not set"));
     mnuXYFit_->setChecked(true);
     mnuYFit_->setChecked(false);
     cmdXMode_->setEnabled(navigator().hasDialog(DialogId::XErrorMode));
@@ -296,7 +317,8 @@ bool FrmHome::quitSequence() {
     // Every other screen unloads; a screen that keeps itself loaded stops the quitting as QuitRefused does.
     while (!session.QuitRefused) {
         const std::vector<MainScreen*> loaded = screens.loadedScreens();
-        const auto other = std::find_if(loaded.begin(), loaded.end(), [this](MainScreen* s) { return s != this; });
+        const auto other =
+            std::find_if(loaded.begin(), loaded.end(), [this](MainScreen* s) { return s != this; });
         if (other == loaded.end()) return true;
         if (!screens.unload(*other)) break;
     }
@@ -304,7 +326,9 @@ bool FrmHome::quitSequence() {
     return false;
 }
 
-bool FrmHome::queryUnload() { return quitSequence(); }
+bool FrmHome::queryUnload() {
+    return quitSequence();
+}
 
 void FrmHome::closeEvent(QCloseEvent* event) {
     MainScreen::closeEvent(event);

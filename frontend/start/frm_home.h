@@ -15,7 +15,7 @@ namespace frontend {
 
 class FrmHome final : public MainScreen {
     Q_OBJECT
-public:
+  public:
     FrmHome(const ScreenContext& context, Session& session, DataSet& dataSet);
 
     void activate() override;
@@ -30,12 +30,12 @@ public:
     // The save dialog and the data file writer; false when nothing was saved.
     bool saveData();
 
-protected:
+  protected:
     bool queryUnload() override;
     void toggleStyle() override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void setStyle(bool advanced);
     void showFitState();

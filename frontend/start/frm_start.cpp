@@ -50,8 +50,9 @@ FrmStart::FrmStart(const ScreenContext& context, Session& session)
     palette.setColor(QPalette::WindowText, linear ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00));
     product->setPalette(palette);
     AddLabel(central, layout, QStringLiteral("lblDescription"),
-             linear ? QStringLiteral("A data analysis, graphing, and linear least-squares fitting program")
-                    : QStringLiteral("A data analysis, graphing, and non-linear least-squares fitting program"));
+             linear
+                 ? QStringLiteral("A data analysis, graphing, and linear least-squares fitting program")
+                 : QStringLiteral("A data analysis, graphing, and non-linear least-squares fitting program"));
     layout->addSpacing(8);
     AddLabel(central, layout, QStringLiteral("lblDepartment"), QStringLiteral("Department of Physics"));
     AddLabel(central, layout, QStringLiteral("lblInstitution"), QStringLiteral("Tamberlin"));
@@ -90,12 +91,14 @@ FrmStart::FrmStart(const ScreenContext& context, Session& session)
     buttons->addWidget(cmdQuit);
     buttons->addStretch();
     layout->addLayout(buttons);
-    AddLabel(central, layout, QStringLiteral("lblHelpMessage"), QStringLiteral("Press F1 at any time for Help"));
+    AddLabel(central, layout, QStringLiteral("lblHelpMessage"),
+             QStringLiteral("Press F1 at any time for Help"));
 
     connect(cmdContinue_, &QPushButton::clicked, this, &FrmStart::continueToHome);
     connect(cmdQuit, &QPushButton::clicked, this, &FrmStart::quit);
     // Enter anywhere is Continue (the default button), Escape is Quit (the cancel button).
-    for (QLineEdit* box : {txtName_, txtExp_}) connect(box, &QLineEdit::returnPressed, this, &FrmStart::continueToHome);
+    for (QLineEdit* box : {txtName_, txtExp_})
+        connect(box, &QLineEdit::returnPressed, this, &FrmStart::continueToHome);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &FrmStart::quit);
     if (linear) cmdContinue_->installEventFilter(this);

@@ -12,19 +12,19 @@ namespace frontend {
 
 class FrmStart final : public MainScreen {
     Q_OBJECT
-public:
+  public:
     FrmStart(const ScreenContext& context, Session& session);
     void activate() override {}
 
     void continueToHome();
     void quit();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The window's close button is Quit.
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     Session& session_;
     QLineEdit* txtName_;
     QLineEdit* txtExp_;

@@ -23,8 +23,8 @@
 
 namespace frontend::testing_screens {
 
-class ScreenTest : public testing::Test {
-protected:
+class ScreenTest : public ::testing::Test {
+  protected:
     ~ScreenTest() override {
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -38,7 +38,8 @@ protected:
 
     // Starts the program of the edition: the start screen is showing.
     void start(Edition edition) {
-        app = std::make_unique<Application>(edition, scripted.services(), QStringLiteral(FRONTEND_PROGRAM_DIR));
+        app =
+            std::make_unique<Application>(edition, scripted.services(), QStringLiteral(FRONTEND_PROGRAM_DIR));
         app->start();
     }
 

@@ -48,10 +48,10 @@ struct Config {
     int NOTELINES = 0;
     std::array<int, 4> LEGEND{};
 
-    int KORIENT = 0;    // 1 portrait, 0 landscape
-    int KSIZE = 0;      // 0 small, 1 large
+    int KORIENT = 0; // 1 portrait, 0 landscape
+    int KSIZE = 0;   // 0 small, 1 large
     std::string PSFILE;
-    int ILPT = 0;       // 0 no port, 1 to 4
+    int ILPT = 0; // 0 no port, 1 to 4
 
     int NSECTION = 1;
     int ISECTION = 0;

@@ -12,9 +12,9 @@ constexpr int kMaxIterations = 500;
 
 struct Linearisation {
     bool ok = false;
-    double sum = 0;                 // S
-    std::vector<double> residual;   // r_i = (y - f) / s,  s^2 = sigmaY^2 + f'^2 sigmaX^2
-    std::vector<double> jacobian;   // dr_i/da_j over the free parameters, row-major
+    double sum = 0;               // S
+    std::vector<double> residual; // r_i = (y - f) / s,  s^2 = sigmaY^2 + f'^2 sigmaX^2
+    std::vector<double> jacobian; // dr_i/da_j over the free parameters, row-major
 };
 
 Linearisation linearise(int funcnum, const Points& points, const Params& a, const FreeMask& free) {
@@ -49,7 +49,8 @@ Linearisation linearise(int funcnum, const Points& points, const Params& a, cons
 LinearSolution dampedStep(const Linearisation& lin, int n, int p, double lambda) {
     std::vector<double> a(static_cast<size_t>(n + p) * p, 0.0), b(n + p, 0.0);
     std::copy(lin.jacobian.begin(), lin.jacobian.end(), a.begin());
-    for (int i = 0; i < n; ++i) b[i] = -lin.residual[i];
+    for (int i = 0; i < n; ++i)
+        b[i] = -lin.residual[i];
     for (int j = 0; j < p; ++j) {
         double column = 0;
         for (int i = 0; i < n; ++i) {
@@ -63,7 +64,8 @@ LinearSolution dampedStep(const Linearisation& lin, int n, int p, double lambda)
 
 } // namespace
 
-FitOutcome fitEffectiveVariance(int funcnum, const Points& points, const Params& start, const FreeMask& free) {
+FitOutcome fitEffectiveVariance(int funcnum, const Points& points, const Params& start,
+                                const FreeMask& free) {
     FitOutcome outcome;
     const int n = points.size(), p = freeCount(funcnum, free);
     if (!hasSlope(funcnum) || n - p <= 0 || points.sigmaX.size() != points.y.size()) return outcome;

@@ -7,8 +7,8 @@
 
 namespace fitcore {
 
-EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const int16_t* length, float* a, float* siga,
-                      const int16_t* np, float* chisq, float* prob, float* yfit) {
+EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const int16_t* length, float* a,
+                      float* siga, const int16_t* np, float* chisq, float* prob, float* yfit) {
     EngineCall call;
     call.funcnum = funcnum;
     call.x = x;
@@ -23,23 +23,28 @@ EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const in
     return call;
 }
 
-int EngineCall::slots() const { return std::clamp(np, 0, kParameterSlots); }
+int EngineCall::slots() const {
+    return std::clamp(np, 0, kParameterSlots);
+}
 
 bool EngineCall::usable() const {
     const int count = parameterCount(funcnum);
-    return x && a && siga && chisq && prob && yfit && count > 0 && slots() >= count && npts >= 0 && npts <= length;
+    return x && a && siga && chisq && prob && yfit && count > 0 && slots() >= count && npts >= 0 &&
+           npts <= length;
 }
 
 Params EngineCall::start() const {
     Params p{};
-    for (int j = 0; j < std::min(parameterCount(funcnum), slots()); ++j) p[j] = a[j];
+    for (int j = 0; j < std::min(parameterCount(funcnum), slots()); ++j)
+        p[j] = a[j];
     return p;
 }
 
 FreeMask EngineCall::freeMask(const int16_t* ia) const {
     FreeMask free{true, true, true};
     if (ia)
-        for (int j = 0; j < std::min(parameterCount(funcnum), slots()); ++j) free[j] = ia[j] != 0;
+        for (int j = 0; j < std::min(parameterCount(funcnum), slots()); ++j)
+            free[j] = ia[j] != 0;
     return free;
 }
 
@@ -62,14 +67,16 @@ std::vector<double> widened(const float* values, int n) {
 }
 
 void writeFitted(const EngineCall& call, const std::vector<double>& x, const Params& a) {
-    for (int i = 0; i < call.npts; ++i) call.yfit[i] = static_cast<float>(modelValue(call.funcnum, x[i], a));
+    for (int i = 0; i < call.npts; ++i)
+        call.yfit[i] = static_cast<float>(modelValue(call.funcnum, x[i], a));
 }
 
 } // namespace
 
 void EngineCall::fail() const {
     if (siga)
-        for (int j = 0; j < slots(); ++j) siga[j] = 0.0f;
+        for (int j = 0; j < slots(); ++j)
+            siga[j] = 0.0f;
     if (chisq) *chisq = -1.0f;
     if (prob) *prob = 0.0f;
     if (usable()) writeFitted(*this, widened(x, npts), start());
@@ -79,7 +86,8 @@ void EngineCall::succeed(const FitOutcome& outcome, const FreeMask& free, const 
     const int count = parameterCount(funcnum);
     const double reduced = outcome.chiSquare / outcome.dof;
     const double scale = std::sqrt(reduced);
-    for (int j = 0; j < slots(); ++j) siga[j] = 0.0f;
+    for (int j = 0; j < slots(); ++j)
+        siga[j] = 0.0f;
     for (int j = 0; j < count; ++j) {
         if (!free[j]) continue;
         a[j] = static_cast<float>(outcome.a[j]);

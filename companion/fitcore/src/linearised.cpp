@@ -9,7 +9,8 @@ namespace fitcore {
 
 int freeCount(int funcnum, const FreeMask& free) {
     int count = 0;
-    for (int j = 0; j < parameterCount(funcnum); ++j) count += free[j] ? 1 : 0;
+    for (int j = 0; j < parameterCount(funcnum); ++j)
+        count += free[j] ? 1 : 0;
     return count;
 }
 
@@ -76,7 +77,9 @@ LinearForm linearForm(int funcnum, double x, double y, double sigmaY) {
     return form;
 }
 
-bool logarithmicA(int funcnum) { return funcnum == 2 || funcnum == 3; }
+bool logarithmicA(int funcnum) {
+    return funcnum == 2 || funcnum == 3;
+}
 
 bool isFinite(const LinearForm& form, int count) {
     if (!std::isfinite(form.t) || !std::isfinite(form.sigma) || !(form.sigma > 0)) return false;
@@ -108,8 +111,10 @@ FitOutcome fitLinearised(int funcnum, const Points& points, const Params& start,
         const double w = 1.0 / std::fabs(form.sigma);
         double t = form.t;
         for (int j = 0, k = 0; j < count; ++j) {
-            if (free[j]) design[static_cast<size_t>(i) * p + k++] = w * form.basis[j];
-            else t -= held[j] * form.basis[j];
+            if (free[j])
+                design[static_cast<size_t>(i) * p + k++] = w * form.basis[j];
+            else
+                t -= held[j] * form.basis[j];
         }
         rhs[i] = w * t;
     }

@@ -43,7 +43,9 @@ double ellipticK(double complementaryModulus) {
 namespace {
 
 // K(sin x/2) from its complementary modulus cos(x/2), which keeps full accuracy near the pole.
-double pendulumK(double x) { return ellipticK(std::cos(0.5 * x)); }
+double pendulumK(double x) {
+    return ellipticK(std::cos(0.5 * x));
+}
 
 } // namespace
 
@@ -101,13 +103,16 @@ double modelValue(int funcnum, double x, const Params& a) {
         if (count == 0) return std::numeric_limits<double>::quiet_NaN();
         const Params basis = parameterGradient(funcnum, x, a);
         double y = 0;
-        for (int j = 0; j < count; ++j) y += a[j] * basis[j];
+        for (int j = 0; j < count; ++j)
+            y += a[j] * basis[j];
         return y;
     }
     }
 }
 
-bool hasSlope(int funcnum) { return funcnum >= 1 && funcnum <= 4; }
+bool hasSlope(int funcnum) {
+    return funcnum >= 1 && funcnum <= 4;
+}
 
 SlopeTerms slopeTerms(int funcnum, double x, const Params& a) {
     SlopeTerms t;

@@ -43,8 +43,10 @@ double sequenceValue(long index) {
 
 long sequenceIndexAtOrBelow(double v) {
     long index = 3 * static_cast<long>(std::floor(std::log10(v))) + 2;
-    while (sequenceValue(index) > v) --index;
-    while (sequenceValue(index + 1) <= v) ++index; // log10 may round across a decade
+    while (sequenceValue(index) > v)
+        --index;
+    while (sequenceValue(index + 1) <= v)
+        ++index; // log10 may round across a decade
     return index;
 }
 
@@ -58,7 +60,8 @@ Limits logarithmicLimits(double low, double high) {
 
 // The float nearest a limit, moved outward if rounding brought it inside the data.
 float outwardFloat(double limit, double data, bool lower) {
-    float f = static_cast<float>(std::clamp(limit, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    float f =
+        static_cast<float>(std::clamp(limit, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
     if (lower && f > data) f = std::nextafter(f, -FLT_MAX);
     if (!lower && f < data) f = std::nextafter(f, FLT_MAX);
     return f;
@@ -69,8 +72,8 @@ float outwardFloat(double limit, double data, bool lower) {
 
 extern "C" {
 
-void autoscale(const float* values, const float* errors, const int16_t* n, const int16_t* length, float* minimum,
-               float* maximum, const int16_t* logFlag, const int16_t* useErrors) {
+void autoscale(const float* values, const float* errors, const int16_t* n, const int16_t* length,
+               float* minimum, float* maximum, const int16_t* logFlag, const int16_t* useErrors) {
     const int count = (values && n && length) ? std::max(0, std::min<int>(*n, *length)) : 0;
     const bool logarithmic = logFlag && *logFlag == 1;
     const bool withErrors = useErrors && *useErrors != 0 && errors;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plotaid {
 namespace {
@@ -73,7 +73,8 @@ void pgdat(const float* x, const float* y, const float* yerr, const int16_t* n, 
         int16_t status = 0;
         data2str(line, &x[i], &y[i], withErrors ? &yerr[i] : &noError, &noError, &layout, &status);
         std::size_t used = UTILCORE_LINE_LEN;
-        while (used > 0 && line[used - 1] == ' ') --used;
+        while (used > 0 && line[used - 1] == ' ')
+            --used;
         text.append(line, used);
         text += "\r\n";
     }

@@ -18,7 +18,7 @@ namespace {
 
 // Every test works in a temporary directory of its own, named by TMPDIR.
 class TemporaryDirectory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "plotaid-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -29,8 +29,10 @@ protected:
         ::setenv("TMPDIR", folder_.c_str(), 1);
     }
     void TearDown() override {
-        if (hadTmpdir_) ::setenv("TMPDIR", saved_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (hadTmpdir_)
+            ::setenv("TMPDIR", saved_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         fs::remove_all(folder_);
     }
     void touch(const std::string& name) { std::ofstream(folder_ / name) << "old"; }
@@ -48,7 +50,8 @@ protected:
 using TemporaryFiles = TemporaryDirectory;
 
 TEST_F(TemporaryFiles, DeltempRemovesTheGraphFilesButKeepsTheSecondSet) {
-    for (const char* name : {"pgtemp.dat", "pgtemp.cfg", "pgtemp.ps", "pgtemp2.dat", "other.dat"}) touch(name);
+    for (const char* name : {"pgtemp.dat", "pgtemp.cfg", "pgtemp.ps", "pgtemp2.dat", "other.dat"})
+        touch(name);
     int16_t status = 5;
     deltemp(&status);
     EXPECT_EQ(status, 0);
@@ -86,12 +89,8 @@ TEST_F(TemporaryFiles, MyexistFindsFilesAndFolders) {
         std::string path;
         int16_t status;
     } const cases[] = {
-        {(folder_ / "pgplot.exe").string(), -1},
-        {folder_.string(), -1},
-        {folder_.string() + "/", -1},
-        {(folder_ / "missing.exe").string(), 0},
-        {"e:\\my32\\pgplot.exe", 0},
-        {"", 0},
+        {(folder_ / "pgplot.exe").string(), -1}, {folder_.string(), -1},      {folder_.string() + "/", -1},
+        {(folder_ / "missing.exe").string(), 0}, {"e:\\my32\\pgplot.exe", 0}, {"", 0},
     };
     for (const auto& c : cases) {
         int16_t status = 7;
@@ -197,7 +196,8 @@ TEST(Autoscale, AlwaysContainsTheDataWithRoundLimits) {
         const double magnitude = std::pow(10.0, exponent(random)), offset = unit(random) * magnitude * 5;
         std::vector<float> v(1 + trial % 17), e(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            v[i] = static_cast<float>(log ? std::fabs(offset) + magnitude * (1 + unit(random)) : offset + magnitude * unit(random));
+            v[i] = static_cast<float>(log ? std::fabs(offset) + magnitude * (1 + unit(random))
+                                          : offset + magnitude * unit(random));
             e[i] = static_cast<float>(0.1 * magnitude * std::fabs(unit(random)));
         }
         const Axis axis = scale(v, e, log, useErrors);
@@ -216,7 +216,8 @@ TEST(Autoscale, AlwaysContainsTheDataWithRoundLimits) {
         if (log) {
             for (float limit : {axis.low, axis.high}) {
                 const double m = limit / std::pow(10.0, std::floor(std::log10(limit) + 1e-9));
-                ASSERT_TRUE(std::fabs(m - 1) < 1e-5 || std::fabs(m - 2) < 1e-5 || std::fabs(m - 5) < 1e-5) << limit;
+                ASSERT_TRUE(std::fabs(m - 1) < 1e-5 || std::fabs(m - 2) < 1e-5 || std::fabs(m - 5) < 1e-5)
+                    << limit;
             }
         }
     }

@@ -26,7 +26,8 @@ void lslinw(const float* x, const float* y, const float* sigy, const int16_t* np
             const int16_t* np, const float* sigx, const int16_t* nsigx) {
     (void)nparm; // the model fixes its parameter count
     (void)nhold; // the held set is read from ia
-    const auto call = fitcore::engineCall(funcnum ? *funcnum : 0, x, npts, length, a, siga, np, chisq, prob, yfit);
+    const auto call =
+        fitcore::engineCall(funcnum ? *funcnum : 0, x, npts, length, a, siga, np, chisq, prob, yfit);
 
     const bool unitYErrors = ykind && *ykind == 0;
     const bool withXErrors = call.usable() && hasXErrors(call.funcnum, sigx, nsigx ? *nsigx : 0, call.npts);
@@ -39,18 +40,21 @@ void lslinw(const float* x, const float* y, const float* sigy, const int16_t* np
                 free, *points);
 }
 
-void funcslbuf(const float* x, const float* a, float* y, float* dyda, const int16_t* funcnum, const int16_t* np) {
+void funcslbuf(const float* x, const float* a, float* y, float* dyda, const int16_t* funcnum,
+               const int16_t* np) {
     const int model = funcnum ? *funcnum : 0;
     const int slots = np ? std::clamp<int>(*np, 0, fitcore::kParameterSlots) : 0;
     const int count = std::min(fitcore::parameterCount(model), slots);
     fitcore::Params p{};
     if (a)
-        for (int j = 0; j < count; ++j) p[j] = a[j];
+        for (int j = 0; j < count; ++j)
+            p[j] = a[j];
     const double at = x ? *x : 0.0;
     if (y) *y = static_cast<float>(fitcore::modelValue(model, at, p));
     if (dyda) {
         const fitcore::Params gradient = fitcore::parameterGradient(model, at, p);
-        for (int j = 0; j < slots; ++j) dyda[j] = j < count ? static_cast<float>(gradient[j]) : 0.0f;
+        for (int j = 0; j < slots; ++j)
+            dyda[j] = j < count ? static_cast<float>(gradient[j]) : 0.0f;
     }
 }
 

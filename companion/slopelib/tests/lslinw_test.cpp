@@ -39,9 +39,13 @@ struct Call {
     }
 };
 
-std::vector<float> toFloat(const std::vector<double>& v) { return {v.begin(), v.end()}; }
+std::vector<float> toFloat(const std::vector<double>& v) {
+    return {v.begin(), v.end()};
+}
 
-double digits(double got, double want) { return testsupport::significantDigits(got, want); }
+double digits(double got, double want) {
+    return testsupport::significantDigits(got, want);
+}
 
 // The certified values of a NIST linear set: parameters, their standard deviations, and the
 // residual standard deviation (with no Y errors the reduced chi-square is the variance).
@@ -69,9 +73,13 @@ void expectCertified(const std::string& name, int16_t model, double minimumDigit
     std::printf("%s: every certified value to %.1f significant digits\n", name.c_str(), worst);
 }
 
-TEST(Lslinw, NistNorrisStraightLine) { expectCertified("Norris", 1, 6.0); }
+TEST(Lslinw, NistNorrisStraightLine) {
+    expectCertified("Norris", 1, 6.0);
+}
 
-TEST(Lslinw, NistPontiusQuadratic) { expectCertified("Pontius", 4, 6.0); }
+TEST(Lslinw, NistPontiusQuadratic) {
+    expectCertified("Pontius", 4, 6.0);
+}
 
 TEST(Lslinw, PearsonYorkWithXErrorsIsYorksLine) {
     const companion_test::PearsonYork data;
@@ -102,7 +110,8 @@ TEST(Lslinw, WithXErrorsAHeldSlopeLeavesAWeightedMeanIntercept) {
     const Result r = call.run();
     double sw = 0, swr = 0;
     for (size_t i = 0; i < data.x.size(); ++i) {
-        const double w = 1.0 / (double(data.sigmaY[i]) * data.sigmaY[i] + 0.25 * double(data.sigmaX[i]) * data.sigmaX[i]);
+        const double w =
+            1.0 / (double(data.sigmaY[i]) * data.sigmaY[i] + 0.25 * double(data.sigmaX[i]) * data.sigmaX[i]);
         sw += w, swr += w * (data.y[i] + 0.5 * data.x[i]);
     }
     EXPECT_EQ(r.a[1], -0.5f);
@@ -130,7 +139,9 @@ TEST(Lslinw, WithoutXErrorsTheSameDataGiveTheWeightedLine) {
 }
 
 // Small deterministic scatter so that chi-square is of order one.
-double scatter(size_t i) { return std::sin(12.9898 * double(i + 1)) * 0.6; }
+double scatter(size_t i) {
+    return std::sin(12.9898 * double(i + 1)) * 0.6;
+}
 
 struct ModelCase {
     int16_t model;
@@ -139,10 +150,17 @@ struct ModelCase {
 };
 
 const ModelCase kModels[] = {
-    {1, {2.0, -0.5}, 0.5, 9.5},       {2, {3.0, 1.7}, 0.5, 9.5},          {3, {40.0, -0.3}, 0.0, 9.0},
-    {4, {1.0, 2.0, -0.3}, -3.0, 5.0}, {5, {2.0}, 0.1, 2.8},               {6, {1.0, 0.5, -0.02}, 0.5, 4.0},
-    {7, {1.0, 2.5}, 0.5, 20.0},       {8, {3.0, 4.0}, 0.5, 9.0},          {9, {0.5, 0.25}, 0.0, 10.0},
-    {10, {0.2, 1.5}, 0.5, 10.0},      {11, {2.0, 3.0, -0.5}, 0.8, 5.0},
+    {1, {2.0, -0.5}, 0.5, 9.5},
+    {2, {3.0, 1.7}, 0.5, 9.5},
+    {3, {40.0, -0.3}, 0.0, 9.0},
+    {4, {1.0, 2.0, -0.3}, -3.0, 5.0},
+    {5, {2.0}, 0.1, 2.8},
+    {6, {1.0, 0.5, -0.02}, 0.5, 4.0},
+    {7, {1.0, 2.5}, 0.5, 20.0},
+    {8, {3.0, 4.0}, 0.5, 9.0},
+    {9, {0.5, 0.25}, 0.0, 10.0},
+    {10, {0.2, 1.5}, 0.5, 10.0},
+    {11, {2.0, 3.0, -0.5}, 0.8, 5.0},
 };
 
 // Every model, fitted through its linear form, recovers noise-free parameters exactly and,
@@ -156,7 +174,8 @@ TEST(Lslinw, EveryModelRecoversItsParametersWithPropagatedUncertainties) {
         exact.model = noisy.model = c.model;
         exact.start = noisy.start = std::vector<float>(10, 1.0f);
         std::vector<float> a(10, 0.0f);
-        for (size_t j = 0; j < c.truth.size(); ++j) a[j] = static_cast<float>(c.truth[j]);
+        for (size_t j = 0; j < c.truth.size(); ++j)
+            a[j] = static_cast<float>(c.truth[j]);
         for (size_t i = 0; i < n; ++i) {
             const float x = static_cast<float>(c.xFrom + (c.xTo - c.xFrom) * double(i) / (n - 1));
             float y = 0, dyda[10];
@@ -168,7 +187,8 @@ TEST(Lslinw, EveryModelRecoversItsParametersWithPropagatedUncertainties) {
             noisy.sigy.push_back(sigma);
         }
         const Result e = exact.run();
-        for (size_t j = 0; j < c.truth.size(); ++j) EXPECT_NEAR(e.a[j], c.truth[j], 1e-4 * (1 + std::fabs(c.truth[j])));
+        for (size_t j = 0; j < c.truth.size(); ++j)
+            EXPECT_NEAR(e.a[j], c.truth[j], 1e-4 * (1 + std::fabs(c.truth[j])));
         EXPECT_LT(e.chisq, 1e-3);
 
         const Result r = noisy.run();
@@ -181,7 +201,8 @@ TEST(Lslinw, EveryModelRecoversItsParametersWithPropagatedUncertainties) {
             const int16_t np = 10;
             funcslbuf(&noisy.x[i], r.a.data(), &y, g, &c.model, &np);
             for (size_t j = 0; j < p; ++j)
-                for (size_t k = 0; k < p; ++k) m[j][k] += double(g[j]) * g[k] / (double(noisy.sigy[i]) * noisy.sigy[i]);
+                for (size_t k = 0; k < p; ++k)
+                    m[j][k] += double(g[j]) * g[k] / (double(noisy.sigy[i]) * noisy.sigy[i]);
         }
         double inverse[3];
         if (p == 1) inverse[0] = 1 / m[0][0];
@@ -201,7 +222,8 @@ TEST(Lslinw, EveryModelRecoversItsParametersWithPropagatedUncertainties) {
             const double expected = std::sqrt(inverse[j] * r.chisq);
             EXPECT_NEAR(r.siga[j], expected, 0.03 * expected) << "parameter " << j;
         }
-        for (size_t j = p; j < 10; ++j) EXPECT_EQ(r.siga[j], 0.0f);
+        for (size_t j = p; j < 10; ++j)
+            EXPECT_EQ(r.siga[j], 0.0f);
     }
 }
 
@@ -241,7 +263,8 @@ TEST(Lslinw, NoYErrorsGiveTheVarianceOfTheFit) {
     call.sigy = {-1, 0, 0, 0, 0}; // not read
     const Result r = call.run();
     double sum = 0;
-    for (size_t i = 0; i < 5; ++i) sum += std::pow(call.y[i] - r.yfit[i], 2);
+    for (size_t i = 0; i < 5; ++i)
+        sum += std::pow(call.y[i] - r.yfit[i], 2);
     EXPECT_NEAR(r.chisq, sum / 3, 1e-6);
     EXPECT_NEAR(r.a[1], 1.9, 1e-6);
 }
@@ -255,7 +278,8 @@ TEST(Lslinw, XErrorsApplyOnlyToModelsOneToThree) {
     const Result plain = call.run();
     call.sigx = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
     const Result withX = call.run();
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(plain.a[j], withX.a[j]);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(plain.a[j], withX.a[j]);
 }
 
 // What a caller sees for a call that cannot be fitted: a as passed, every uncertainty 0,
@@ -282,15 +306,21 @@ TEST(Lslinw, HostileCallsFailClearly) {
         {"infinite y", with([](Call& c) { c.y[2] = INFINITY; })},
         {"zero Y error", with([](Call& c) { c.sigy[0] = 0; })},
         {"negative Y error", with([](Call& c) { c.sigy[0] = -1; })},
-        {"all x equal", with([](Call& c) { c.x = {2, 2, 2, 2}; })},
+        {"all x equal", with([](Call& c) {
+             c.x = {2, 2, 2, 2};
+         })},
         {"log of y <= 0", with([](Call& c) { c.model = 3, c.y[0] = -1; })},
         {"ln x of 0", with([](Call& c) { c.model = 7, c.x[0] = 0; })},
         {"1/y of 0", with([](Call& c) { c.model = 9, c.y[0] = 0; })},
         {"unknown model", with([](Call& c) { c.model = 12; })},
         {"model 0", with([](Call& c) { c.model = 0; })},
         {"np too small", with([](Call& c) { c.model = 4, c.np = 2; })},
-        {"NaN X error", with([&](Call& c) { c.sigx = {0.1f, nan, 0.1f, 0.1f}; })},
-        {"negative X error", with([](Call& c) { c.sigx = {0.1f, -0.1f, 0.1f, 0.1f}; })},
+        {"NaN X error", with([&](Call& c) {
+             c.sigx = {0.1f, nan, 0.1f, 0.1f};
+         })},
+        {"negative X error", with([](Call& c) {
+             c.sigx = {0.1f, -0.1f, 0.1f, 0.1f};
+         })},
     };
     for (const auto& c : cases) {
         Call call = c.call;
@@ -298,8 +328,10 @@ TEST(Lslinw, HostileCallsFailClearly) {
         const Result r = call.run();
         EXPECT_EQ(r.chisq, -1.0f) << c.what;
         EXPECT_EQ(r.prob, 0.0f) << c.what;
-        for (int j = 0; j < 10; ++j) EXPECT_EQ(r.a[j], 0.5f) << c.what;
-        for (int j = 0; j < std::min<int>(call.np, 10); ++j) EXPECT_EQ(r.siga[j], 0.0f) << c.what;
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(r.a[j], 0.5f) << c.what;
+        for (int j = 0; j < std::min<int>(call.np, 10); ++j)
+            EXPECT_EQ(r.siga[j], 0.0f) << c.what;
     }
 }
 
@@ -319,8 +351,8 @@ TEST(Lslinw, MorePointsThanTheDeclaredLengthIsRefusedWithoutReading) {
     std::vector<int16_t> ia(10, 1);
     const int16_t npts = 30000, length = 3, kind = 1, nparm = 2, nhold = 0, model = 1, np = 10, nsigx = 2;
     float chisq = 0, prob = 0;
-    lslinw(x.data(), y.data(), s.data(), &npts, &kind, &nparm, &nhold, a.data(), siga.data(), ia.data(), &model,
-           &chisq, &prob, yfit.data(), &length, &np, sigx.data(), &nsigx);
+    lslinw(x.data(), y.data(), s.data(), &npts, &kind, &nparm, &nhold, a.data(), siga.data(), ia.data(),
+           &model, &chisq, &prob, yfit.data(), &length, &np, sigx.data(), &nsigx);
     EXPECT_EQ(chisq, -1.0f);
     EXPECT_EQ(yfit[0], -7.0f);
 }
@@ -337,7 +369,7 @@ TEST(Funcslbuf, EvaluatesEachModel) {
         {3, 1, 2 * std::exp(3.0)},
         {4, 2, 2 + 6 + 2},
         {5, 0, 2 * M_PI / 2},
-        {5, static_cast<float>(M_PI / 2), 2 * 1.854074677301372}, // K(sin 45 deg)
+        {5, static_cast<float>(M_PI / 2), 2 * 1.854074677301372},         // K(sin 45 deg)
         {5, static_cast<float>(M_PI * 160 / 180), 2 * 3.153385251887839}, // K(sin 80 deg)
         {6, 2, 2 + 12 + 8},
         {7, static_cast<float>(std::exp(1.0)), 5},

@@ -13,7 +13,9 @@ int usableCount(const int16_t* n, const int16_t* dimension) {
     return std::max(0, std::min<int>(*n, *dimension));
 }
 
-bool badSigma(float s) { return !(s > 0.0f) || !std::isfinite(s); }
+bool badSigma(float s) {
+    return !(s > 0.0f) || !std::isfinite(s);
+}
 
 struct DomainFlags {
     bool x = false, y = false;
@@ -36,7 +38,7 @@ DomainFlags domainFlags(int16_t funcnum, float x, float y) {
     case 7: // Y = A + B ln X
         bad.x = bad.x || x <= 0;
         break;
-    case 8: // Y = A + B/X
+    case 8:  // Y = A + B/X
     case 11: // Y = A + B/X^2 + C/X^4
         bad.x = bad.x || x == 0;
         break;
@@ -66,10 +68,14 @@ void sig(const int16_t* n, const float* value, const int16_t* kind, const int16_
     const float modeValue = value ? *value : 0.0f;
     bool bad = false;
     for (int i = 0; i < count; ++i) {
-        if (errorKind == 1 && errorSub == 1) sigma[i] = modeValue * v[i];
-        else if (errorKind == 1 && errorSub == 2) sigma[i] = modeValue;
-        else if (errorKind == -1) sigma[i] = std::sqrt(std::fabs(v[i]));
-        else if (errorKind == 0) sigma[i] = 1.0f;
+        if (errorKind == 1 && errorSub == 1)
+            sigma[i] = modeValue * v[i];
+        else if (errorKind == 1 && errorSub == 2)
+            sigma[i] = modeValue;
+        else if (errorKind == -1)
+            sigma[i] = std::sqrt(std::fabs(v[i]));
+        else if (errorKind == 0)
+            sigma[i] = 1.0f;
         // Individual errors (kind 1, sub 3) and a mode not set keep the sigma given.
         bad = bad || utilcore::badSigma(sigma[i]);
     }

@@ -10,18 +10,25 @@
 namespace utilcore {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 std::size_t countDigits(std::string_view text, std::size_t from) {
     std::size_t end = from;
-    while (end < text.size() && isDigit(text[end])) ++end;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
     return end - from;
 }
 
@@ -60,8 +67,10 @@ long decimalMagnitude(std::string_view text) {
     if (at < text.size() && text[at] == '.') {
         for (++at; at < text.size() && isDigit(text[at]); ++at) {
             if (!leading) continue;
-            if (text[at] != '0') leading = false;
-            else --magnitude;
+            if (text[at] != '0')
+                leading = false;
+            else
+                --magnitude;
         }
     }
     long exponent = 0;
@@ -69,7 +78,8 @@ long decimalMagnitude(std::string_view text) {
         ++at;
         const bool negative = text[at] == '-';
         if (text[at] == '+' || text[at] == '-') ++at;
-        for (; at < text.size(); ++at) exponent = std::min(exponent * 10 + (text[at] - '0'), 100000L);
+        for (; at < text.size(); ++at)
+            exponent = std::min(exponent * 10 + (text[at] - '0'), 100000L);
         if (negative) exponent = -exponent;
     }
     return magnitude + exponent;

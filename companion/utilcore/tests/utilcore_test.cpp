@@ -25,11 +25,12 @@ struct RealCase {
 
 TEST(Trapreal, AcceptsDecimalAndExponentForms) {
     const RealCase cases[] = {
-        {"5", 5.0f},          {"-5", -5.0f},        {"+5", 5.0f},           {"  3.25  ", 3.25f},
-        {"\t0.5\t", 0.5f},    {".5", 0.5f},         {"-.5", -0.5f},         {"5.", 5.0f},
-        {"1e3", 1000.0f},     {"1E+3", 1000.0f},    {"2.5e-3", 2.5e-3f},    {"-6.02E23", -6.02e23f},
-        {"0", 0.0f},          {"00012", 12.0f},     {"0.1", 0.1f},          {"3.4e38", 3.4e38f},
-        {"1e-50", 0.0f},      {"123456789", 123456789.0f},
+        {"5", 5.0f},         {"-5", -5.0f},       {"+5", 5.0f},
+        {"  3.25  ", 3.25f}, {"\t0.5\t", 0.5f},   {".5", 0.5f},
+        {"-.5", -0.5f},      {"5.", 5.0f},        {"1e3", 1000.0f},
+        {"1E+3", 1000.0f},   {"2.5e-3", 2.5e-3f}, {"-6.02E23", -6.02e23f},
+        {"0", 0.0f},         {"00012", 12.0f},    {"0.1", 0.1f},
+        {"3.4e38", 3.4e38f}, {"1e-50", 0.0f},     {"123456789", 123456789.0f},
     };
     for (const auto& c : cases) {
         const std::string f = field(c.text);
@@ -42,9 +43,30 @@ TEST(Trapreal, AcceptsDecimalAndExponentForms) {
 }
 
 TEST(Trapreal, RefusesEverythingElseAndKeepsTheValue) {
-    const char* cases[] = {"",    "   ",   "abc", "1 2", "1,5",  "1.2.3", "e5",   "1e",    "1e+",  "+",
-                           "-",   ".",     "--1", "1-",  "inf",  "nan",   "0x10", "1d3",   "5 .",  "1e3.5",
-                           "4e38", "-1e39", "1e99999999999999999999", "12a"};
+    const char* cases[] = {"",
+                           "   ",
+                           "abc",
+                           "1 2",
+                           "1,5",
+                           "1.2.3",
+                           "e5",
+                           "1e",
+                           "1e+",
+                           "+",
+                           "-",
+                           ".",
+                           "--1",
+                           "1-",
+                           "inf",
+                           "nan",
+                           "0x10",
+                           "1d3",
+                           "5 .",
+                           "1e3.5",
+                           "4e38",
+                           "-1e39",
+                           "1e99999999999999999999",
+                           "12a"};
     for (const char* text : cases) {
         const std::string f = field(text);
         float value = 42.0f;
@@ -78,10 +100,9 @@ TEST(Trapint, ReadsSixteenBitIntegersOnly) {
         const char* text;
         int16_t flag, value;
     } const cases[] = {
-        {"12", 0, 12},       {" -7 ", 0, -7},     {"+3", 0, 3},     {"32767", 0, 32767},
-        {"-32768", 0, -32768}, {"32768", 1, 99},  {"-32769", 1, 99}, {"100000", 1, 99},
-        {"1.5", 1, 99},      {"2.0", 1, 99},      {"1e2", 1, 99},   {"", 1, 99},
-        {"x", 1, 99},        {"0", 0, 0},         {"1 0", 1, 99},
+        {"12", 0, 12},    {" -7 ", 0, -7},   {"+3", 0, 3},      {"32767", 0, 32767}, {"-32768", 0, -32768},
+        {"32768", 1, 99}, {"-32769", 1, 99}, {"100000", 1, 99}, {"1.5", 1, 99},      {"2.0", 1, 99},
+        {"1e2", 1, 99},   {"", 1, 99},       {"x", 1, 99},      {"0", 0, 0},         {"1 0", 1, 99},
     };
     for (const auto& c : cases) {
         const std::string f = field(c.text);
@@ -119,9 +140,17 @@ TEST(Data2str, WritesTheColumnsOfEachLayout) {
 
 // Every float that a line can hold comes back unchanged through trapreal.
 TEST(Data2str, NumbersSurviveAWriteAndARead) {
-    std::vector<float> values = {0.1f, -0.1f, 1.0f / 3, 123456.789f, 16777217.0f, 1e-5f, -2.5e-30f,
-                                 std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                                 std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+    std::vector<float> values = {0.1f,
+                                 -0.1f,
+                                 1.0f / 3,
+                                 123456.789f,
+                                 16777217.0f,
+                                 1e-5f,
+                                 -2.5e-30f,
+                                 std::numeric_limits<float>::max(),
+                                 -std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
                                  0.0f};
     std::mt19937 random(7);
     std::uniform_int_distribution<uint32_t> bits;
@@ -167,20 +196,21 @@ TEST(Sig, FollowsEachErrorMode) {
         float expected[3];
         int16_t flag;
     } const cases[] = {
-        {1, 1, 0.05f, {0.1f, -0.2f, 0.45f}, 1},  // percentage keeps the sign of v
-        {1, 2, 0.3f, {0.3f, 0.3f, 0.3f}, 0},     // constant
-        {1, 2, 0.0f, {0.0f, 0.0f, 0.0f}, 1},     // a zero constant is flagged
+        {1, 1, 0.05f, {0.1f, -0.2f, 0.45f}, 1}, // percentage keeps the sign of v
+        {1, 2, 0.3f, {0.3f, 0.3f, 0.3f}, 0},    // constant
+        {1, 2, 0.0f, {0.0f, 0.0f, 0.0f}, 1},    // a zero constant is flagged
         {-1, 0, 0.0f, {std::sqrt(2.0f), 2.0f, 3.0f}, 0},
         {0, 0, 0.0f, {1.0f, 1.0f, 1.0f}, 0},
-        {1, 3, 0.0f, {7.0f, 7.0f, 7.0f}, 0},     // individual: kept
-        {-2, 0, 0.0f, {7.0f, 7.0f, 7.0f}, 0},    // not set: kept
+        {1, 3, 0.0f, {7.0f, 7.0f, 7.0f}, 0},  // individual: kept
+        {-2, 0, 0.0f, {7.0f, 7.0f, 7.0f}, 0}, // not set: kept
     };
     for (const auto& c : cases) {
         float sigma[4] = {7, 7, 7, 7};
         const int16_t n = 3, dimension = 3;
         int16_t flag = -1;
         sig(&n, &c.value, &c.kind, &c.sub, v, sigma, &dimension, &flag);
-        for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(sigma[i], c.expected[i]) << c.kind << ' ' << c.sub;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(sigma[i], c.expected[i]) << c.kind << ' ' << c.sub;
         EXPECT_EQ(sigma[3], 7.0f);
         EXPECT_EQ(flag, c.flag) << c.kind << ' ' << c.sub;
     }
@@ -207,14 +237,14 @@ TEST(Trapzero, FlagsWhatEachModelCannotTake) {
         float x, y, sigma;
         int16_t flagX, flagY, flagSigma;
     } const cases[] = {
-        {1, 0, 0, 1, 0, 0, 0},     {1, 1, 1, 0, 0, 0, 1},      {1, NAN, 1, 1, 1, 0, 0},
-        {1, 1, INFINITY, 1, 0, 1, 0}, {1, 1, 1, NAN, 0, 0, 1}, {2, 0, 1, 1, 1, 0, 0},
-        {2, 1, -1, 1, 0, 1, 0},    {2, -1, 0, 1, 1, 1, 0},     {3, -1, 0, 1, 0, 1, 0},
-        {3, 1, 1, -1, 0, 0, 0},    {5, 3.14159274f, 1, 1, 0, 0, 0}, {5, NAN, 1, 1, 1, 0, 0},
-        {7, 0, 1, 1, 1, 0, 0},     {7, -2, 1, 1, 1, 0, 0},     {8, 0, -1, 1, 1, 0, 0},
-        {8, -1, 0, 1, 0, 0, 0},    {9, 0, 0, 1, 0, 1, 0},      {9, 0, -1, 1, 0, 0, 0},
-        {10, 0, 0, 1, 1, 1, 0},    {11, 0, 5, 1, 1, 0, 0},     {4, 0, 0, 1, 0, 0, 0},
-        {6, -1, -1, 1, 0, 0, 0},   {12, 0, 0, 1, 0, 0, 0},
+        {1, 0, 0, 1, 0, 0, 0},        {1, 1, 1, 0, 0, 0, 1},           {1, NAN, 1, 1, 1, 0, 0},
+        {1, 1, INFINITY, 1, 0, 1, 0}, {1, 1, 1, NAN, 0, 0, 1},         {2, 0, 1, 1, 1, 0, 0},
+        {2, 1, -1, 1, 0, 1, 0},       {2, -1, 0, 1, 1, 1, 0},          {3, -1, 0, 1, 0, 1, 0},
+        {3, 1, 1, -1, 0, 0, 0},       {5, 3.14159274f, 1, 1, 0, 0, 0}, {5, NAN, 1, 1, 1, 0, 0},
+        {7, 0, 1, 1, 1, 0, 0},        {7, -2, 1, 1, 1, 0, 0},          {8, 0, -1, 1, 1, 0, 0},
+        {8, -1, 0, 1, 0, 0, 0},       {9, 0, 0, 1, 0, 1, 0},           {9, 0, -1, 1, 0, 0, 0},
+        {10, 0, 0, 1, 1, 1, 0},       {11, 0, 5, 1, 1, 0, 0},          {4, 0, 0, 1, 0, 0, 0},
+        {6, -1, -1, 1, 0, 0, 0},      {12, 0, 0, 1, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const float x[] = {2, c.x}, y[] = {2, c.y}, sigma[] = {1, c.sigma};

@@ -41,7 +41,8 @@ struct ReducedProblem {
 
 ReducedProblem reduce(int funcnum, const Points& points, const Params& a, const std::vector<double>& xi,
                       const FreeMask& free) {
-    const int n = points.size(), count = fitcore::parameterCount(funcnum), p = fitcore::freeCount(funcnum, free);
+    const int n = points.size(), count = fitcore::parameterCount(funcnum),
+              p = fitcore::freeCount(funcnum, free);
     ReducedProblem r;
     r.design.resize(static_cast<size_t>(n) * p);
     r.rhs.resize(n);
@@ -96,8 +97,10 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
         std::vector<double> dxi(n);
         for (int i = 0; i < n; ++i) {
             double residual = reduced.misfit[i];
-            for (int k = 0; k < p; ++k) residual -= reduced.design[static_cast<size_t>(i) * p + k] * da[k] / reduced.rootWeight[i];
-            const double sx = points.sigmaX[i], sy = points.sigmaY[i], w = reduced.rootWeight[i] * reduced.rootWeight[i];
+            for (int k = 0; k < p; ++k)
+                residual -= reduced.design[static_cast<size_t>(i) * p + k] * da[k] / reduced.rootWeight[i];
+            const double sx = points.sigmaX[i], sy = points.sigmaY[i],
+                         w = reduced.rootWeight[i] * reduced.rootWeight[i];
             dxi[i] = w * ((points.x[i] - xi[i]) * sy * sy + reduced.slope[i] * residual * sx * sx);
         }
         // Gauss-Newton step, halved until S does not grow.
@@ -108,7 +111,8 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
         double length = 1.0;
         for (int halving = 0; halving < kMaxHalvings; ++halving, length *= 0.5) {
             trial = fitcore::trialStep(funcnum, free, a, da, length);
-            for (int i = 0; i < n; ++i) trialXi[i] = xi[i] + length * dxi[i];
+            for (int i = 0; i < n; ++i)
+                trialXi[i] = xi[i] + length * dxi[i];
             trialSum = sumOfSquares(funcnum, points, trial.a, trialXi);
             if (std::isfinite(trialSum) && trialSum <= sum) {
                 accepted = true;

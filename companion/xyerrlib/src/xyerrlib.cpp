@@ -8,10 +8,12 @@
 namespace {
 
 // Only models 1 to 4 have fits with X errors: any other number makes the call unusable.
-fitcore::EngineCall engineCall(const float* x, const int16_t* npts, const int16_t* funcnum, const int16_t* length,
-                               float* a, float* siga, const int16_t* np, float* chisq, float* prob, float* yfit) {
+fitcore::EngineCall engineCall(const float* x, const int16_t* npts, const int16_t* funcnum,
+                               const int16_t* length, float* a, float* siga, const int16_t* np, float* chisq,
+                               float* prob, float* yfit) {
     const int model = funcnum ? *funcnum : 0;
-    return fitcore::engineCall(fitcore::hasSlope(model) ? model : 0, x, npts, length, a, siga, np, chisq, prob, yfit);
+    return fitcore::engineCall(fitcore::hasSlope(model) ? model : 0, x, npts, length, a, siga, np, chisq,
+                               prob, yfit);
 }
 
 } // namespace

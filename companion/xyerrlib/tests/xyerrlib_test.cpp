@@ -32,19 +32,23 @@ struct Call {
         const auto n = static_cast<int16_t>(x.size());
         const int16_t nparm = 3, nhold = 0;
         if (method == Method::Joliette)
-            joliette(x.data(), y.data(), sigx.data(), sigy.data(), &n, &nparm, r.a.data(), r.siga.data(), &model,
-                     &r.chisq, &r.prob, r.yfit.data(), &n, &np);
+            joliette(x.data(), y.data(), sigx.data(), sigy.data(), &n, &nparm, r.a.data(), r.siga.data(),
+                     &model, &r.chisq, &r.prob, r.yfit.data(), &n, &np);
         else
-            lybanon(x.data(), y.data(), sigx.data(), sigy.data(), &n, &kind, &nparm, &nhold, &model, vary.data(), &n,
-                    &np, r.yfit.data(), r.a.data(), r.siga.data(), &r.chisq, &r.prob);
+            lybanon(x.data(), y.data(), sigx.data(), sigy.data(), &n, &kind, &nparm, &nhold, &model,
+                    vary.data(), &n, &np, r.yfit.data(), r.a.data(), r.siga.data(), &r.chisq, &r.prob);
         EXPECT_EQ(r.yfit.back(), -7.0f) << "yfit written past the points";
         return r;
     }
 };
 
-const char* name(Method m) { return m == Method::Joliette ? "joliette" : "lybanon"; }
+const char* name(Method m) {
+    return m == Method::Joliette ? "joliette" : "lybanon";
+}
 
-double digits(double got, double want) { return -std::log10(std::fabs(got - want) / std::fabs(want)); }
+double digits(double got, double want) {
+    return -std::log10(std::fabs(got - want) / std::fabs(want));
+}
 
 Call pearsonYork() {
     const companion_test::PearsonYork data;
@@ -67,7 +71,8 @@ TEST(XYErrors, BothMethodsGiveYorksLineForPearsonsData) {
         EXPECT_NEAR(r.siga[0], D::scaledInterceptError, 5e-5);
         EXPECT_NEAR(r.siga[1] / std::sqrt(r.chisq), D::slopeError, 5e-6);
         EXPECT_NEAR(r.siga[0] / std::sqrt(r.chisq), D::interceptError, 5e-6);
-        for (size_t i = 0; i < r.yfit.size() - 1; ++i) EXPECT_FLOAT_EQ(r.yfit[i], r.a[0] + r.a[1] * pearsonYork().x[i]);
+        for (size_t i = 0; i < r.yfit.size() - 1; ++i)
+            EXPECT_FLOAT_EQ(r.yfit[i], r.a[0] + r.a[1] * pearsonYork().x[i]);
     }
 }
 
@@ -82,7 +87,8 @@ Call scatteredQuadratic(unsigned seed, int n) {
         const double xTrue = -2.0 + 6.0 * i / (n - 1);
         const double sx = 0.05 + 0.02 * (i % 3), sy = 0.1 + 0.05 * (i % 4);
         call.x.push_back(static_cast<float>(xTrue + sx * normal(random)));
-        call.y.push_back(static_cast<float>(truth[0] + truth[1] * xTrue + truth[2] * xTrue * xTrue + sy * normal(random)));
+        call.y.push_back(
+            static_cast<float>(truth[0] + truth[1] * xTrue + truth[2] * xTrue * xTrue + sy * normal(random)));
         call.sigx.push_back(static_cast<float>(sx));
         call.sigy.push_back(static_cast<float>(sy));
     }
@@ -125,7 +131,8 @@ TEST(XYErrors, ExactPointsOnACurveAreFittedExactly) {
             call.start = std::vector<float>(10, 1.0f);
             const Result r = call.run(method);
             EXPECT_LT(r.chisq, 1e-6);
-            for (size_t i = 0; i < call.y.size(); ++i) EXPECT_NEAR(r.yfit[i], call.y[i], 1e-4 * std::fabs(call.y[i]));
+            for (size_t i = 0; i < call.y.size(); ++i)
+                EXPECT_NEAR(r.yfit[i], call.y[i], 1e-4 * std::fabs(call.y[i]));
         }
     }
 }
@@ -172,7 +179,8 @@ TEST(XYErrors, HostileCallsFailClearly) {
         const char* what;
         Call call;
     } const cases[] = {
-        {"two points", with([](Call& c) { c.x.resize(2), c.y.resize(2), c.sigx.resize(2), c.sigy.resize(2); })},
+        {"two points",
+         with([](Call& c) { c.x.resize(2), c.y.resize(2), c.sigx.resize(2), c.sigy.resize(2); })},
         {"three points, quadratic", with([](Call& c) {
              c.model = 4, c.x.resize(3), c.y.resize(3), c.sigx.resize(3), c.sigy.resize(3);
          })},
@@ -195,8 +203,10 @@ TEST(XYErrors, HostileCallsFailClearly) {
             const Result r = call.run(method);
             EXPECT_EQ(r.chisq, -1.0f) << name(method) << ": " << c.what;
             EXPECT_EQ(r.prob, 0.0f) << name(method) << ": " << c.what;
-            for (int k = 0; k < 10; ++k) EXPECT_EQ(r.a[k], 0.5f) << name(method) << ": " << c.what;
-            for (int k = 0; k < std::min<int>(call.np, 10); ++k) EXPECT_EQ(r.siga[k], 0.0f) << c.what;
+            for (int k = 0; k < 10; ++k)
+                EXPECT_EQ(r.a[k], 0.5f) << name(method) << ": " << c.what;
+            for (int k = 0; k < std::min<int>(call.np, 10); ++k)
+                EXPECT_EQ(r.siga[k], 0.0f) << c.what;
         }
     }
 }

@@ -194,8 +194,8 @@ CURVLIB_API void holdstringbuf(char* text, char* message, const int16_t* mode, c
  * a fit that evaluates the same texts at every point converts them once. The results are
  * exactly those of converting afresh.
  */
-CURVLIB_API void tparsebuf(char* text, const float* a, const float* x, const int16_t* np, const int16_t* nparm,
-                           double* value, char* message, int16_t* error);
+CURVLIB_API void tparsebuf(char* text, const float* a, const float* x, const int16_t* np,
+                           const int16_t* nparm, double* value, char* message, int16_t* error);
 
 /*
  * chkparm -- check that text[200] uses exactly the parameters a1..a(nparm) of at most maximum.
@@ -203,10 +203,9 @@ CURVLIB_API void tparsebuf(char* text, const float* a, const float* x, const int
  * they stand, so a11 counts as a1. The text is not changed. On failure error = 1 and
  * message[80] holds the first of these that applies:
  *   maximum < nparm:                   "Too many parameters in fitting function"
- *   one of a1..a(nparm) is missing:    "Inconsistent fitting function--specified parameters are not in function"
- *   one of a(nparm+1)..a(maximum) is used:
- *                                      "Inconsistent fitting function--there are incorrect parameters in function"
- * On success error = 0 and message is untouched.
+ *   one of a1..a(nparm) is missing:    "Inconsistent fitting function--specified parameters are not in
+ * function" one of a(nparm+1)..a(maximum) is used: "Inconsistent fitting function--there are incorrect
+ * parameters in function" On success error = 0 and message is untouched.
  */
 CURVLIB_API void chkparm(const char* text, const int16_t* nparm, const int16_t* maximum, char* message,
                          int16_t* error);

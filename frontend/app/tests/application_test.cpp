@@ -16,23 +16,24 @@ using testing_screens::ScreenTest;
 
 // A screen of another folder: counts its activations and may refuse to unload.
 class CountingScreen final : public MainScreen {
-public:
+  public:
     CountingScreen(const ScreenContext& context, bool refuses)
         : MainScreen(context, ScreenId::Fit, HelpContext::Contents), refuses_(refuses) {}
     void activate() override { ++activations; }
     int activations = 0;
 
-protected:
+  protected:
     bool queryUnload() override { return !refuses_; }
 
-private:
+  private:
     bool refuses_;
 };
 
 class ApplicationScreens : public ScreenTest {
-protected:
+  protected:
     CountingScreen& registerFitScreen(bool refuses) {
-        screens().registerScreen(ScreenId::Fit, [this, refuses] { return new CountingScreen(app->context(), refuses); });
+        screens().registerScreen(ScreenId::Fit,
+                                 [this, refuses] { return new CountingScreen(app->context(), refuses); });
         return *static_cast<CountingScreen*>(screens().load(ScreenId::Fit));
     }
 };

@@ -12,7 +12,7 @@ namespace frontend {
 namespace {
 
 class DataDriverTest : public testing::Test {
-protected:
+  protected:
     DataDriverTest() {
         StartUp(session, store, "/opt/fit");
         session.Edition = EditionCode(Edition::Linear);
@@ -21,7 +21,8 @@ protected:
 
     // Typed entry of the answers; the number of rows the grid showed after each change.
     std::vector<int> typeIn(std::initializer_list<const char*> answers, std::int16_t after = 0) {
-        for (const char* answer : answers) dialogs.type(QString::fromLatin1(answer));
+        for (const char* answer : answers)
+            dialogs.type(QString::fromLatin1(answer));
         std::vector<int> rowsShown;
         driver.typeInPoints(after, [&] { rowsShown.push_back(driver.grid().rows); });
         return rowsShown;
@@ -59,9 +60,10 @@ TEST_F(DataDriverTest, TypedPointsShowAsTheyComeAndGoToTheDataSetAtTheEnd) {
 
     // Add Point goes on after the last point with its number.
     typeIn({"4, 40", "*"}, 3);
-    EXPECT_EQ(dialogs.transcript().back().text,
-              "Please enter X and Y for\r\ndata point  5\r\nseparated by a comma:\r\n\r\nPlease enter asterisk (*) "
-              "when done.");
+    EXPECT_EQ(
+        dialogs.transcript().back().text,
+        "Please enter X and Y for\r\ndata point  5\r\nseparated by a comma:\r\n\r\nPlease enter asterisk (*) "
+        "when done.");
     EXPECT_EQ(store.PointCount, 4);
     EXPECT_FLOAT_EQ(store.YSigma[3], 4.0f);
 }
@@ -91,11 +93,12 @@ TEST_F(DataDriverTest, EditingACellAsksUntilTheValueFitsItsColumn) {
     driver.editCell(1, 1, FormatCell(0.1f)); // X error
     driver.editCell(7, 0, {});               // below the points: nothing
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"Y Error can't be edited in current error mode", "Please edit point.",
-                           "The X error cannot be zero or negative; The program divides by these values in order to "
-                           "find the reduced chi-squared value--hence X Error values of zero are not allowed.  "
-                           "Please try again",
-                           "Please edit point."}));
+              (QStringList{
+                  "Y Error can't be edited in current error mode", "Please edit point.",
+                  "The X error cannot be zero or negative; The program divides by these values in order to "
+                  "find the reduced chi-squared value--hence X Error values of zero are not allowed.  "
+                  "Please try again",
+                  "Please edit point."}));
     EXPECT_EQ(dialogs.transcript()[3].defaultText, "-1") << "a refused value comes back";
     EXPECT_FLOAT_EQ(store.XErrorsRaw[1], 0.3f);
     EXPECT_FLOAT_EQ(store.XSigma[1], 0.3f);
@@ -111,10 +114,10 @@ TEST_F(DataDriverTest, DeleteWorksOnWholeRowsOnly) {
     EXPECT_EQ(driver.deleteSelection(true, 1, 2, 0, 2), DeleteOutcome::Kept);
     dialogs.answer(MessageAnswer::Ok);
     EXPECT_EQ(driver.deleteSelection(true, 1, 2, 0, 2), DeleteOutcome::Deleted);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Please select only one group of rows to delete",
-                                            "At least one empty row is selected.  Please try again.",
-                                            "Data points  2 to  3 will be deleted",
-                                            "Data points  2 to  3 will be deleted"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Please select only one group of rows to delete",
+                           "At least one empty row is selected.  Please try again.",
+                           "Data points  2 to  3 will be deleted", "Data points  2 to  3 will be deleted"}));
     EXPECT_EQ(store.PointCount, 2);
     EXPECT_EQ(store.X[1], 4.0f);
 }

@@ -18,21 +18,25 @@ using testing_files::FileSizeLimit;
 using testing_files::ReadBytes;
 using testing_files::WriteBytes;
 
-const QString Unreadable = "Error in reading data file, please check file.\r\n\r\nOne can sometimes find the source "
-                           "of file errors \r\nby opening the file in the spreadsheet for inspection.";
+const QString Unreadable =
+    "Error in reading data file, please check file.\r\n\r\nOne can sometimes find the source "
+    "of file errors \r\nby opening the file in the spreadsheet for inspection.";
 const QString FourColumns =
     "The data file appears to contain four columns.\r\nTessaly/Quorvex will assume that Column 1 contains "
-    "X,\r\nColumn 2 contains X errors, Column 3 contains Y, and\r\nColumn 4 contains Y errors.\r\n\r\nIf this "
+    "X,\r\nColumn 2 contains X errors, Column 3 contains Y, and\r\nColumn 4 contains Y errors.\r\n\r\nIf "
+    "this "
     "assumption is incorrect, you may wish to open\r\nthis file in the spreadsheet and transfer the data "
     "to\r\nscreen in the correct order.";
-const QString NonPositiveY =
-    "At least one Y Error value in this data file is <= zero or possibly missing.  The program divides by these "
-    "values in order to find the reduced chi-squared value--hence all Y Errors must positive--zero values are not "
-    "allowed, and negative errors make no sense.  Please either edit your data or reset the error type before "
-    "trying to do a fit.";
+const QString NonPositiveY = "At least one Y Error value in this data file is <= zero or possibly missing.  "
+                             "The program divides by these "
+                             "values in order to find the reduced chi-squared value--hence all Y Errors must "
+                             "positive--zero values are not "
+                             "allowed, and negative errors make no sense.  Please either edit your data or "
+                             "reset the error type before "
+                             "trying to do a fit.";
 
 class DataFiles : public testing::Test {
-protected:
+  protected:
     DataFiles() {
         StartUp(session, store, "/opt/fit");
         session.Edition = "NON";
@@ -73,7 +77,9 @@ protected:
         session.XErrorsEntered = !xErr.empty();
     }
 
-    Floats first(const Floats& v, std::size_t n) const { return Floats(v.begin(), v.begin() + static_cast<long>(n)); }
+    Floats first(const Floats& v, std::size_t n) const {
+        return Floats(v.begin(), v.begin() + static_cast<long>(n));
+    }
 
     // The data set as a screen copies it out.
     PointArrays working() const { return dataSet.points(); }
@@ -195,7 +201,7 @@ TEST_F(DataFiles, TheStoredErrorModesGiveTheSigmas) {
     setYMode(YKindGiven, YSubPercentage, 0.05f);
     EXPECT_EQ(read("1 10\n2 -20\n"), ReadOutcome::Read);
     EXPECT_EQ(first(store.YSigma, 2), (Floats{0.5f, -1.0f})); // the sign of Y is kept...
-    EXPECT_EQ(dialogs.texts(), QStringList{NonPositiveY});     // ...and reported
+    EXPECT_EQ(dialogs.texts(), QStringList{NonPositiveY});    // ...and reported
 
     dialogs.clearTranscript();
     setYMode(YKindGiven, YSubIndividual, 0);
@@ -225,7 +231,8 @@ TEST_F(DataFiles, WithXErrorsTheXModeGivesTheXSigmas) {
 
 TEST_F(DataFiles, AtMost16000PointsAreRead) {
     QByteArray text = "title\r\n";
-    for (int i = 0; i < MaxPoints; ++i) text += QByteArray::number(i) + " " + QByteArray::number(i * 2) + "\r\n";
+    for (int i = 0; i < MaxPoints; ++i)
+        text += QByteArray::number(i) + " " + QByteArray::number(i * 2) + "\r\n";
     EXPECT_EQ(read(text), ReadOutcome::Read);
     EXPECT_EQ(store.PointCount, MaxPoints);
     EXPECT_EQ(store.Capacity, MaxPoints);
@@ -260,10 +267,11 @@ TEST_F(DataFiles, SavingOnlyXErrorsWarnsAndWritesZeroYErrorsThatReadBackAsMissin
     putPoints({1, 2, 3}, {3, 4, 5}, {}, {0.1f, 0.2f, 0.3f});
     EXPECT_TRUE(save(path("x.dat")));
     ASSERT_EQ(dialogs.transcript().size(), 1u);
-    EXPECT_EQ(dialogs.transcript()[0].text,
-              "The program currently contains separate X errors for\r\neach data point.  The Y errors use a "
-              "different error mode.\r\n\r\nTo avoid ambiguity in reading this data file later, \r\nQuorvex will "
-              "save the data in a four column format, placing \r\nzeros in the fourth column.");
+    EXPECT_EQ(
+        dialogs.transcript()[0].text,
+        "The program currently contains separate X errors for\r\neach data point.  The Y errors use a "
+        "different error mode.\r\n\r\nTo avoid ambiguity in reading this data file later, \r\nQuorvex will "
+        "save the data in a four column format, placing \r\nzeros in the fourth column.");
     EXPECT_EQ(dialogs.transcript()[0].title, "Quorvex");
     EXPECT_EQ(ReadBytes(path("x.dat")), "1 0.1 3 0\r\n2 0.2 4 0\r\n3 0.3 5 0\r\n");
 
@@ -342,16 +350,19 @@ TEST_F(DataFiles, AFailedSaveKeepsTheOldFileAndDataSavedAndSaysFileSaveError) {
 TEST_F(DataFiles, RandomFilesGiveADataSetOrOneOfTheKnownMessages) {
     std::mt19937 random(1234);
     const QStringList known = {Unreadable, FourColumns, NonPositiveY, "File Does Not Exist"};
-    const char* pieces[] = {"1", "-2.5", "3e4", "1E-45", ".5", "7.", "x", "+", "1e99", "0",
-                            " ", ",", "\t", ", ", "\r\n", "\n", "\r", "", "\x01", "\xff"};
-    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1), length(0, 200), byte(0, 255), kind(0, 1);
+    const char* pieces[] = {"1", "-2.5", "3e4", "1E-45", ".5",   "7.", "x",  "+", "1e99", "0",
+                            " ", ",",    "\t",  ", ",    "\r\n", "\n", "\r", "",  "\x01", "\xff"};
+    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1), length(0, 200), byte(0, 255),
+        kind(0, 1);
     setYMode(YKindGiven, YSubPercentage, 0.05f);
     for (int round = 0; round < 1500; ++round) {
         QByteArray text;
         const int n = length(random);
         for (int i = 0; i < n; ++i) {
-            if (kind(random)) text += pieces[piece(random)];
-            else text += static_cast<char>(byte(random));
+            if (kind(random))
+                text += pieces[piece(random)];
+            else
+                text += static_cast<char>(byte(random));
         }
         ScriptedDialogs answers;
         answers.answer(MessageAnswer::Ok);

@@ -24,7 +24,7 @@ const QString PromptY = "Please enter X, Y, and Yerr for\r\ndata point %1\r\nsep
                         "Please enter asterisk (*) when done.";
 
 class DataScreen : public ScreenTest {
-protected:
+  protected:
     // Home screen, the Y error mode (when given), then the data screen.
     FrmData& openDataScreen(Edition edition, const char* yOption = nullptr, const QString& value = {}) {
         FrmHome& home = startAtHome(edition);
@@ -53,7 +53,8 @@ protected:
 
     void queue(std::initializer_list<const char*> answers) {
         for (const char* answer : answers)
-            answer ? (void)scripted.dialogs.type(QString::fromLatin1(answer)) : (void)scripted.dialogs.cancelInput();
+            answer ? (void)scripted.dialogs.type(QString::fromLatin1(answer))
+                   : (void)scripted.dialogs.cancelInput();
     }
 
     // A file of the test's folder with `contents`; its path.
@@ -84,7 +85,8 @@ protected:
 
     // Selects whole rows first..last (from 0) as a click and drag on the point numbers does.
     static void selectRows(FrmData& data, int first, int last) {
-        QItemSelection rows(data.model().index(first, 0), data.model().index(last, data.model().columnCount() - 1));
+        QItemSelection rows(data.model().index(first, 0),
+                            data.model().index(last, data.model().columnCount() - 1));
         data.grid().selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     }
 
@@ -103,8 +105,12 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    Floats storedX() const { return {app->store().X.begin(), app->store().X.begin() + app->store().PointCount}; }
-    Floats storedY() const { return {app->store().Y.begin(), app->store().Y.begin() + app->store().PointCount}; }
+    Floats storedX() const {
+        return {app->store().X.begin(), app->store().X.begin() + app->store().PointCount};
+    }
+    Floats storedY() const {
+        return {app->store().Y.begin(), app->store().Y.begin() + app->store().PointCount};
+    }
 };
 
 TEST_F(DataScreen, TypedPointsInPercentageModeGetTheirSigmasAtOnce) {
@@ -158,10 +164,12 @@ TEST_F(DataScreen, FewerThanThreePointsAreRefusedAndCancelDiscardsThem) {
 TEST_F(DataScreen, AddPointGrowsTheDataSetUpToTheLimitAndNoFurther) {
     FrmData& data = openDataScreen(Edition::NonLinear);
     QByteArray contents;
-    for (int i = 1; i <= MaxPoints - 50; ++i) contents += QByteArray::number(i) + " 1\r\n";
+    for (int i = 1; i <= MaxPoints - 50; ++i)
+        contents += QByteArray::number(i) + " 1\r\n";
     readFile(data, contents);
     ASSERT_EQ(app->store().Capacity, MaxPoints - 50);
-    for (int i = 0; i < 50; ++i) scripted.dialogs.type(QStringLiteral("1, 2"));
+    for (int i = 0; i < 50; ++i)
+        scripted.dialogs.type(QStringLiteral("1, 2"));
     click(data, "cmdAddPoint");
     EXPECT_EQ(app->store().PointCount, MaxPoints);
     EXPECT_EQ(app->store().Capacity, MaxPoints) << "room for 100 more points, but never past the limit";
@@ -177,12 +185,14 @@ TEST_F(DataScreen, IndividualYErrorsAreTypedWithTheirPointsAndMustBePositive) {
     EXPECT_EQ(shown[1].text, PromptY.arg(" 1"));
     EXPECT_EQ(shown[2].text, "Data Entry Error, please try again.");
     EXPECT_EQ(shown[3].defaultText, "1, 2") << "a refused line comes back as the default";
-    EXPECT_EQ(shown[4].text, "The Y error cannot be zero or negative; The program divides by these values in order "
-                             "to find the reduced chi-squared value--hence Y Error values of zero are not allowed.  "
-                             "Please try again");
+    EXPECT_EQ(shown[4].text,
+              "The Y error cannot be zero or negative; The program divides by these values in order "
+              "to find the reduced chi-squared value--hence Y Error values of zero are not allowed.  "
+              "Please try again");
     EXPECT_EQ(shown[5].defaultText, " ");
     EXPECT_TRUE(app->session().YErrorsEntered);
-    EXPECT_EQ(Floats(app->store().YErrorsRaw.begin(), app->store().YErrorsRaw.begin() + 3), (Floats{0.5f, 0.25f, 1}));
+    EXPECT_EQ(Floats(app->store().YErrorsRaw.begin(), app->store().YErrorsRaw.begin() + 3),
+              (Floats{0.5f, 0.25f, 1}));
     EXPECT_FLOAT_EQ(app->store().YSigma[1], 0.25f);
     EXPECT_EQ(cell(data, 1, 2), FormatCell(0.25f));
 }
@@ -222,8 +232,9 @@ TEST_F(DataScreen, DeletingRowsKeepsEachXErrorWithItsPoint) {
     click(home, "cmdEnterData");
     FrmData& data = dataScreen();
     QByteArray file = "Ada Byron    Pendulum\r\n";
-    for (int i = 1; i <= 10; ++i) file += QByteArray::number(i) + " " + QByteArray::number(i / 10.0) + " " +
-                                          QByteArray::number(10 * i) + " " + QByteArray::number(i) + "\r\n";
+    for (int i = 1; i <= 10; ++i)
+        file += QByteArray::number(i) + " " + QByteArray::number(i / 10.0) + " " +
+                QByteArray::number(10 * i) + " " + QByteArray::number(i) + "\r\n";
     readFile(data, file, MessageAnswer::Ok);
     ASSERT_EQ(app->store().PointCount, 10);
     ASSERT_EQ(data.model().columnCount(), 4);
@@ -257,8 +268,8 @@ TEST_F(DataScreen, DeleteAsksOnceForAllRowsAndRefusesEmptyRows) {
     scripted.dialogs.clearTranscript();
 
     selectRows(data, 0, 0);
-    data.grid().selectionModel()->select(
-        QItemSelection(data.model().index(2, 0), data.model().index(2, 2)), QItemSelectionModel::Select);
+    data.grid().selectionModel()->select(QItemSelection(data.model().index(2, 0), data.model().index(2, 2)),
+                                         QItemSelectionModel::Select);
     pressKey(data, Qt::Key_Delete);
     selectRows(data, 2, 3);
     pressKey(data, Qt::Key_Delete);
@@ -338,9 +349,10 @@ TEST_F(DataScreen, IndividualModeWithoutErrorsAsksForThemWhenTheScreenOpens) {
     chooseYMode(home, "optErrorMode_2");
     EXPECT_EQ(lastText(), "You will need to enter your Y Errors on the Data Screen");
     click(home, "cmdEnterData");
-    EXPECT_EQ(lastText(), "Y Error Mode is set to individual errors for each point \r\nbut those errors have not yet "
-                          "been entered.  Please \r\neither enter them here, or enter them on the spreadsheet, "
-                          "\r\nmove them to the Data Screen.");
+    EXPECT_EQ(lastText(),
+              "Y Error Mode is set to individual errors for each point \r\nbut those errors have not yet "
+              "been entered.  Please \r\neither enter them here, or enter them on the spreadsheet, "
+              "\r\nmove them to the Data Screen.");
     EXPECT_EQ(cell(data, 0, 2), "") << "individual errors not entered are not shown";
 }
 
@@ -376,10 +388,12 @@ TEST_F(DataScreen, WindowMenuLeadsOnlyToScreensOfThisBuild) {
 TEST_F(DataScreen, EditButtonExplainsEditingAndDeleting) {
     FrmData& data = openDataScreen(Edition::Linear);
     click(data, "cmdEdit");
-    EXPECT_EQ(texts(), QStringList{"To edit a cell, double click on it.\r\n\r\nTo delete a data point, select the point "
-                                   "by clicking on the point number in the grey region to the left of the X column and "
-                                   "press the keyboard Delete key.  You may select multiple contiguous points by "
-                                   "dragging the mouse along the point numbers."});
+    EXPECT_EQ(
+        texts(),
+        QStringList{"To edit a cell, double click on it.\r\n\r\nTo delete a data point, select the point "
+                    "by clicking on the point number in the grey region to the left of the X column and "
+                    "press the keyboard Delete key.  You may select multiple contiguous points by "
+                    "dragging the mouse along the point numbers."});
 }
 
 TEST_F(DataScreen, EndKeyMovesToTheLastDataColumn) {

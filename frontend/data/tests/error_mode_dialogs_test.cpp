@@ -13,7 +13,7 @@ using testing_screens::ScreenTest;
 const QString NoChoice = "Data Entry Error--You haven't chosen an error type yet.  Please try again.";
 
 class ErrorModeDialogs : public ScreenTest {
-protected:
+  protected:
     // Opens the Y dialog and runs `walk` on it; the dialog's result.
     int openYDialog(FrmHome& home, std::function<void(QDialog&)> walk, const char* button) {
         int result = -1;
@@ -27,13 +27,15 @@ protected:
     }
 
     static bool checked(QDialog& dialog, int option) {
-        return child<QRadioButton>(dialog, qPrintable(QStringLiteral("optErrorMode_%1").arg(option)))->isChecked();
+        return child<QRadioButton>(dialog, qPrintable(QStringLiteral("optErrorMode_%1").arg(option)))
+            ->isChecked();
     }
 
     // Ten points 1..10 with Y = 2X, as if read from a two-column file.
     void putPoints() {
         Floats x, y, sigma(10, 0.0f);
-        for (int i = 1; i <= 10; ++i) x.push_back(float(i)), y.push_back(float(2 * i));
+        for (int i = 1; i <= 10; ++i)
+            x.push_back(float(i)), y.push_back(float(2 * i));
         std::int16_t n = 10, capacity = 100;
         StorePointCount(app->store(), n, IntoStore);
         StoreCapacity(app->store(), capacity, IntoStore);
@@ -44,13 +46,17 @@ protected:
 
 TEST_F(ErrorModeDialogs, OkWithoutAChoiceKeepsTheDialogOpen) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    const int result = openYDialog(home, [](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Set Mode of Error Analysis for Y Errors");
-        for (int option = 0; option < 5; ++option) EXPECT_FALSE(checked(dialog, option));
-        click(dialog, "cmdOK");
-        EXPECT_EQ(dialog.result(), QDialog::Rejected);
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    const int result = openYDialog(
+        home,
+        [](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Set Mode of Error Analysis for Y Errors");
+            for (int option = 0; option < 5; ++option)
+                EXPECT_FALSE(checked(dialog, option));
+            click(dialog, "cmdOK");
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(texts(), QStringList{NoChoice});
     EXPECT_FALSE(app->session().YModeSet);
@@ -89,14 +95,17 @@ class RefusedValues : public ErrorModeDialogs, public testing::WithParamInterfac
 
 TEST_P(RefusedValues, AreAskedForAgainAndCancellingUnselectsTheOption) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    const int result = openYDialog(home, [this](QDialog& dialog) {
-        scripted.dialogs.type(GetParam().typed).cancelInput();
-        click(dialog, "optErrorMode_0");
-        click(dialog, "cmdOK");
-        EXPECT_FALSE(checked(dialog, 0));
-        click(dialog, "cmdOK");
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    const int result = openYDialog(
+        home,
+        [this](QDialog& dialog) {
+            scripted.dialogs.type(GetParam().typed).cancelInput();
+            click(dialog, "optErrorMode_0");
+            click(dialog, "cmdOK");
+            EXPECT_FALSE(checked(dialog, 0));
+            click(dialog, "cmdOK");
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(texts(), (QStringList{" Please enter Y error in percent:", GetParam().message,
                                     " Please enter Y error in percent:", NoChoice}));
@@ -105,34 +114,44 @@ TEST_P(RefusedValues, AreAskedForAgainAndCancellingUnselectsTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RefusedValues,
-    testing::Values(RefusedValue{"Zero", "0", "Data Entry Error, Y error cannot be zero or negative.  Please try again."},
-                    RefusedValue{"Negative", "-3", "Data Entry Error, Y error cannot be zero or negative.  Please try again."},
+    testing::Values(RefusedValue{"Zero", "0",
+                                 "Data Entry Error, Y error cannot be zero or negative.  Please try again."},
+                    RefusedValue{"Negative", "-3",
+                                 "Data Entry Error, Y error cannot be zero or negative.  Please try again."},
                     RefusedValue{"NotANumber", "five", "Data Entry Error, Please try again"}),
     [](const testing::TestParamInfo<RefusedValue>& row) { return row.param.name; });
 
 TEST_F(ErrorModeDialogs, StandardStyleShowsOnlyTheFirstThreeOptions) {
     FrmHome& home = startAtHome(Edition::Linear);
     ASSERT_FALSE(app->session().Advanced);
-    openYDialog(home, [](QDialog& dialog) {
-        EXPECT_TRUE(child<QRadioButton>(dialog, "optErrorMode_2")->isVisibleTo(&dialog));
-        EXPECT_FALSE(child<QRadioButton>(dialog, "optErrorMode_3")->isVisibleTo(&dialog));
-        EXPECT_FALSE(child<QRadioButton>(dialog, "optErrorMode_4")->isVisibleTo(&dialog));
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    openYDialog(
+        home,
+        [](QDialog& dialog) {
+            EXPECT_TRUE(child<QRadioButton>(dialog, "optErrorMode_2")->isVisibleTo(&dialog));
+            EXPECT_FALSE(child<QRadioButton>(dialog, "optErrorMode_3")->isVisibleTo(&dialog));
+            EXPECT_FALSE(child<QRadioButton>(dialog, "optErrorMode_4")->isVisibleTo(&dialog));
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
 }
 
 TEST_F(ErrorModeDialogs, NoneIsRefusedWithXErrors) {
     FrmHome& home = startAtHome(Edition::Linear);
     trigger(home, "mnuAdvanced");
     trigger(home, "mnuXYFit");
-    openYDialog(home, [](QDialog& dialog) {
-        click(dialog, "optErrorMode_4");
-        click(dialog, "cmdOK");
-        EXPECT_TRUE(dialog.isVisible() || dialog.result() == QDialog::Rejected);
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
-    EXPECT_EQ(texts(), QStringList{"This error mode (errors autoscaled to reduced chi-squared = 1) is not allowed when "
-                                   "using X errors.  Please make another choice."});
+    openYDialog(
+        home,
+        [](QDialog& dialog) {
+            click(dialog, "optErrorMode_4");
+            click(dialog, "cmdOK");
+            EXPECT_TRUE(dialog.isVisible() || dialog.result() == QDialog::Rejected);
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
+    EXPECT_EQ(
+        texts(),
+        QStringList{"This error mode (errors autoscaled to reduced chi-squared = 1) is not allowed when "
+                    "using X errors.  Please make another choice."});
     EXPECT_FALSE(app->session().YModeSet);
 }
 
@@ -143,16 +162,22 @@ TEST_F(ErrorModeDialogs, TheDialogRemembersTheLastChoiceAndCancelRestoresIt) {
     EXPECT_EQ(lastText(), "You will need to enter your Y Errors on the Data Screen");
     EXPECT_EQ(text(home, "lblErrorMode"), "Separate error\r\nfor each point");
 
-    openYDialog(home, [](QDialog& dialog) {
-        EXPECT_TRUE(checked(dialog, 2));
-        click(dialog, "optErrorMode_1");
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    openYDialog(
+        home,
+        [](QDialog& dialog) {
+            EXPECT_TRUE(checked(dialog, 2));
+            click(dialog, "optErrorMode_1");
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
     EXPECT_EQ(app->store().YErrorSub, YSubIndividual);
-    openYDialog(home, [](QDialog& dialog) {
-        EXPECT_TRUE(checked(dialog, 2));
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    openYDialog(
+        home,
+        [](QDialog& dialog) {
+            EXPECT_TRUE(checked(dialog, 2));
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
 }
 
 TEST_F(ErrorModeDialogs, AModeSetElsewhereSelectsItsOption) {
@@ -162,10 +187,13 @@ TEST_F(ErrorModeDialogs, AModeSetElsewhereSelectsItsOption) {
     bool byDialog = false;
     StoreYMode(app->store(), kind, sub, value, IntoStore, byDialog);
     app->session().YModeSet = true;
-    openYDialog(home, [](QDialog& dialog) {
-        EXPECT_TRUE(checked(dialog, 2));
-        click(dialog, "cmdCancel");
-    }, "cmdMode");
+    openYDialog(
+        home,
+        [](QDialog& dialog) {
+            EXPECT_TRUE(checked(dialog, 2));
+            click(dialog, "cmdCancel");
+        },
+        "cmdMode");
 }
 
 TEST_F(ErrorModeDialogs, XErrorModeFillsTheXSigmas) {

@@ -13,7 +13,7 @@ namespace {
 const QString NoChoice = "Data Entry Error--You haven't chosen an error type yet.  Please try again.";
 
 class ErrorModes : public testing::Test {
-protected:
+  protected:
     ErrorModes() {
         StartUp(session, store, "/opt/fit");
         dialogs.setProductWord("Tessaly");
@@ -73,8 +73,8 @@ TEST_F(ErrorModes, BadAnswersAreRefusedAndAskedAgain) {
     EXPECT_EQ(AcceptYMode(dataSet, dialogs, 1), ModeOkOutcome::Accepted);
     const QString negative = "Data Entry Error, Y error cannot be zero or negative.  Please try again.";
     const QString prompt = " Please enter constant Y error:";
-    EXPECT_EQ(dialogs.texts(), (QStringList{prompt, negative, prompt, "Data Entry Error, Please try again", prompt,
-                                            negative, prompt}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{prompt, negative, prompt, "Data Entry Error, Please try again",
+                                            prompt, negative, prompt}));
     EXPECT_EQ(dialogs.transcript()[0].title, "Constant Error");
     EXPECT_EQ(store.YErrorValue, 0.25f);
     EXPECT_EQ(store.YErrorSub, YSubConstant);
@@ -102,8 +102,9 @@ TEST_F(ErrorModes, SquareRootAndNoneNeedNoQuestionAndNoneIsRefusedWithXErrors) {
 
     session.XErrorsAllowed = true;
     EXPECT_EQ(AcceptYMode(dataSet, dialogs, 4), ModeOkOutcome::StayOpen);
-    EXPECT_EQ(dialogs.texts(), QStringList{"This error mode (errors autoscaled to reduced chi-squared = 1) is not "
-                                           "allowed when using X errors.  Please make another choice."});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"This error mode (errors autoscaled to reduced chi-squared = 1) is not "
+                          "allowed when using X errors.  Please make another choice."});
 }
 
 TEST_F(ErrorModes, IndividualErrorsAreCopiedWhenEnteredElseTheOldSigmasStay) {
@@ -131,9 +132,10 @@ TEST_F(ErrorModes, XModesAskAndComputeFromTheXValues) {
     session.XErrorsAllowed = true;
     dialogs.type("0").type("10");
     EXPECT_EQ(AcceptXMode(dataSet, dialogs, 0), ModeOkOutcome::Accepted);
-    EXPECT_EQ(dialogs.texts(), (QStringList{" Please enter X error in percent:",
-                                            "Data Entry Error, X error cannot be zero or negative.  Please try again.",
-                                            " Please enter X error in percent:"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{" Please enter X error in percent:",
+                           "Data Entry Error, X error cannot be zero or negative.  Please try again.",
+                           " Please enter X error in percent:"}));
     EXPECT_EQ(store.XErrorValue, 0.1f);
     EXPECT_EQ(firstThree(store.XSigma), (Floats{0.1f, 0.2f, 0.3f}));
     EXPECT_EQ(store.XSigma.size(), 100u);

@@ -13,7 +13,8 @@ namespace frontend::testing_files {
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write test file");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write test file");
     file.write(bytes);
 }
 
@@ -35,7 +36,7 @@ inline qint64 BytesReadByThisThread() {
 // A stand-in for a full disk: while it lives, no file of this process may grow beyond `bytes`
 // (writes fail with EFBIG instead of raising SIGXFSZ). Works for root too, unlike a read-only folder.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &previous_);
@@ -50,7 +51,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };

@@ -19,7 +19,8 @@ using testing_files::WriteBytes;
 
 QStringList LinesOf(const TextFile& file) {
     QStringList lines;
-    for (std::int32_t i = 1; i <= file.Lines(); ++i) lines << file.MyLine(i);
+    for (std::int32_t i = 1; i <= file.Lines(); ++i)
+        lines << file.MyLine(i);
     return lines;
 }
 
@@ -47,7 +48,8 @@ TEST(TextFileProcessData, SplitsAtEveryKindOfBreakAndBlocksNeverCutALine) {
         EXPECT_EQ(LinesOf(whole), c.lines) << c.name;
 
         TextFile byteByByte;
-        for (qsizetype i = 0; i < c.text.size(); ++i) byteByByte.ProcessData(c.text.mid(i, 1));
+        for (qsizetype i = 0; i < c.text.size(); ++i)
+            byteByByte.ProcessData(c.text.mid(i, 1));
         EXPECT_EQ(LinesOf(byteByByte), c.lines) << c.name << ", one byte per block";
     }
 }
@@ -73,7 +75,7 @@ TEST(TextFileMyLine, OutOfRangeReadsEmptyAndWritesStripOneLineFeedThenOneCarriag
 }
 
 class TextFileOnDisk : public testing::Test {
-protected:
+  protected:
     QString path(const char* name) const { return folder.filePath(name); }
     QTemporaryDir folder;
 };
@@ -93,8 +95,9 @@ TEST_F(TextFileOnDisk, LoadFailuresGiveTheOpenMessage) {
     TextFile file;
     file.Load(path("no-such-folder/a.dat"));
     EXPECT_EQ(file.ErrorNum, TextFile::ErrorLoadFailed);
-    EXPECT_EQ(file.ErrorMsg, "Error Number  76 Path not found\r\n\r\nThe file cannot be opened.  One possible cause "
-                             "is\r\n that the file is already open in another program.");
+    EXPECT_EQ(file.ErrorMsg,
+              "Error Number  76 Path not found\r\n\r\nThe file cannot be opened.  One possible cause "
+              "is\r\n that the file is already open in another program.");
     for (const QString& notAFile : {folder.path(), QString("/dev/zero")}) {
         file.Load(notAFile);
         EXPECT_EQ(file.ErrorNum, TextFile::ErrorLoadFailed) << notAFile.toStdString();
@@ -181,15 +184,16 @@ TEST_F(TextFileOnDisk, AFailedSaveLeavesTheOldFileIntactAndNoTemporaryFile) {
     WriteBytes(path("keep.dat"), old);
     TextFile file;
     file.CreateNew(2000);
-    for (std::int32_t i = 1; i <= 2000; ++i) file.SetMyLine(i, "1.2345678E+00 2.3456789E+00");
+    for (std::int32_t i = 1; i <= 2000; ++i)
+        file.SetMyLine(i, "1.2345678E+00 2.3456789E+00");
     {
         const FileSizeLimit diskFull(1024);
         file.Save(path("keep.dat"));
     }
     EXPECT_EQ(file.ErrorNum, TextFile::ErrorSaveFailed);
-    EXPECT_EQ(file.ErrorMsg, "Error Number  61 Disk full\r\n\r\nThe file cannot be saved with name \r\n" +
-                                 path("keep.dat") +
-                                 ".\r\nOne possible cause is that the file\r\nis already open in another program.");
+    EXPECT_EQ(file.ErrorMsg,
+              "Error Number  61 Disk full\r\n\r\nThe file cannot be saved with name \r\n" + path("keep.dat") +
+                  ".\r\nOne possible cause is that the file\r\nis already open in another program.");
     EXPECT_EQ(ReadBytes(path("keep.dat")), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
 

@@ -17,7 +17,7 @@ namespace {
 using testing::RecordingEngines;
 
 class FitDriverTest : public ::testing::Test {
-protected:
+  protected:
     // The session of the edition with the worked example in it, and the edition's fit driver().
     void setUpWorkedExample(Edition edition) {
         testing::SetUpWorkedExample(session, store, edition);
@@ -55,7 +55,6 @@ protected:
     std::optional<FitDriver> fitDriver;
 };
 
-
 class WorkedExample : public FitDriverTest, public ::testing::WithParamInterface<Edition> {};
 
 TEST_P(WorkedExample, ReportsTheFitInEitherEdition) {
@@ -73,9 +72,10 @@ TEST_P(WorkedExample, ReportsTheFitInEitherEdition) {
     EXPECT_FALSE(reportText().join(u'\n').contains(QStringLiteral("Probability of exceeding")));
     // Chi-square below 0.25: commentary 4 and the warning on the parameter errors.
     EXPECT_TRUE(reportText().join(u'\n').contains(QStringLiteral("0.05 is smaller than usual.")));
-    EXPECT_TRUE(reportHas(
-        QStringLiteral("Since the reduced chi-squared value is not close to 1, the PARAMETER ERRORS CANNOT BE TRUSTED")));
-    EXPECT_EQ(reportHas(QStringLiteral("Number of Iterations =  4     flamda =  0.01")), GetParam() == Edition::NonLinear);
+    EXPECT_TRUE(reportHas(QStringLiteral(
+        "Since the reduced chi-squared value is not close to 1, the PARAMETER ERRORS CANNOT BE TRUSTED")));
+    EXPECT_EQ(reportHas(QStringLiteral("Number of Iterations =  4     flamda =  0.01")),
+              GetParam() == Edition::NonLinear);
     EXPECT_EQ(driver().report().pageCount(), 1);
 
     EXPECT_TRUE(session.FitDone);
@@ -109,17 +109,20 @@ TEST_P(WorkedExample, WithoutErrorsReportsTheVarianceAndScalesTheYErrors) {
     EXPECT_TRUE(text.contains(QStringLiteral("Variance = ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Reduced chi-square = ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Probability of exceeding")));
-    EXPECT_FALSE(text.contains(QStringLiteral("indicates that the function"))); // commentary 1
-    EXPECT_TRUE(text.contains(QStringLiteral("USE THIS TECHNIQUE WITH GREAT CAUTION!!")));         // commentary 5
-    EXPECT_TRUE(text.contains(QStringLiteral("are therefore of UNCERTAIN reliability!")));        // commentary 6
-    EXPECT_TRUE(text.contains(QStringLiteral("No Error entered; constant Y error scaled to reduced chi-squared = 1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("indicates that the function")));            // commentary 1
+    EXPECT_TRUE(text.contains(QStringLiteral("USE THIS TECHNIQUE WITH GREAT CAUTION!!"))); // commentary 5
+    EXPECT_TRUE(text.contains(QStringLiteral("are therefore of UNCERTAIN reliability!"))); // commentary 6
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("No Error entered; constant Y error scaled to reduced chi-squared = 1")));
     const float variance = driver().state().result.chiSquare;
     EXPECT_FLOAT_EQ(driver().state().result.reportedYSigma[0], std::sqrt(variance));
     EXPECT_EQ(store.YSigma[0], 1.0f); // the store keeps the errors as they were
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, WorkedExample, ::testing::Values(Edition::NonLinear, Edition::Linear),
-                         [](const auto& test) { return test.param == Edition::Linear ? "Tessaly" : "Quorvex"; });
+                         [](const auto& test) {
+                             return test.param == Edition::Linear ? "Tessaly" : "Quorvex";
+                         });
 
 TEST_F(FitDriverTest, SummaryFollowsTwentyFivePointsOnTheirPageButNotTwentySix) {
     for (int n : {25, 26}) {
@@ -251,7 +254,8 @@ TEST_F(FitDriverTest, ModelThatDividesByZeroKeepsTheOldFit) {
     driver().activate();
     EXPECT_FALSE(driver().run());
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("Error 11 -- Division by zero   \r\nFloating Point")));
+    EXPECT_TRUE(
+        dialogs.texts()[0].startsWith(QStringLiteral("Error 11 -- Division by zero   \r\nFloating Point")));
     EXPECT_EQ(reportText(), oldReport);
     EXPECT_EQ(store.FitParams, oldParams);
     EXPECT_EQ(store.ReducedChiSquare, oldChi);
@@ -264,7 +268,9 @@ struct NonFiniteCase {
     const char* expectedStart;
 };
 
-void PrintTo(const NonFiniteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NonFiniteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NonFiniteResults : public FitDriverTest, public ::testing::WithParamInterface<NonFiniteCase> {};
 
@@ -285,7 +291,8 @@ TEST_P(NonFiniteResults, AreReportedAsArithmeticErrorsAndNeverStored) {
     };
     EXPECT_FALSE(driver().run());
     ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromLatin1(c.expectedStart))) << dialogs.texts()[0].toStdString();
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(QString::fromLatin1(c.expectedStart)))
+        << dialogs.texts()[0].toStdString();
     EXPECT_EQ(store.FitParams, oldParams);
     EXPECT_EQ(reportText(), oldReport);
 }
@@ -295,9 +302,11 @@ const QString CrLf = QStringLiteral("\r\n");
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonFiniteResults,
     ::testing::Values(
-        NonFiniteCase{"QuorvexOverflow", Edition::NonLinear, false,
-                      "Error 6 -- Overflow   \r\nFloating Point Errors are often caused by inaccurate estimates"},
-        NonFiniteCase{"QuorvexDivisionByZero", Edition::NonLinear, true, "Error 11 -- Division by zero   \r\n"},
+        NonFiniteCase{
+            "QuorvexOverflow", Edition::NonLinear, false,
+            "Error 6 -- Overflow   \r\nFloating Point Errors are often caused by inaccurate estimates"},
+        NonFiniteCase{"QuorvexDivisionByZero", Edition::NonLinear, true,
+                      "Error 11 -- Division by zero   \r\n"},
         NonFiniteCase{"TessalyOverflow", Edition::Linear, false,
                       "Unanticipated Error: Please report to Physics Department\r\n\r\nError number is  6\r\n"
                       "Error description is Overflow\r\nError source is lslinw\r\n"}),
@@ -310,7 +319,9 @@ struct ActivationCase {
     std::vector<QString> messages; // beginnings, in order
 };
 
-void PrintTo(const ActivationCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ActivationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LinearActivationChecks : public FitDriverTest, public ::testing::WithParamInterface<ActivationCase> {};
 
@@ -329,7 +340,8 @@ TEST_P(LinearActivationChecks, ShowEveryFailedCheckInOrderAndSendTheUserHome) {
     const QStringList shown = dialogs.texts();
     ASSERT_EQ(shown.size(), static_cast<qsizetype>(c.messages.size())) << shown.join(u'\n').toStdString();
     for (std::size_t i = 0; i < c.messages.size(); ++i)
-        EXPECT_TRUE(shown[static_cast<qsizetype>(i)].startsWith(c.messages[i])) << shown[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_TRUE(shown[static_cast<qsizetype>(i)].startsWith(c.messages[i]))
+            << shown[static_cast<qsizetype>(i)].toStdString();
     EXPECT_EQ(driver().state().attempts, 1); // the later steps ran all the same
 }
 
@@ -341,10 +353,11 @@ const QString InverseX = QStringLiteral("At least one X value is zero.");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinearActivationChecks,
-    ::testing::Values(ActivationCase{"CleanData", 2, {1, 2, 3}, {1, 2, 3}, {1, 1, 1}, {}},
-                      ActivationCase{"AllThreeForPower", 2, {0, 2, 3}, {-1, 2, 3}, {0, 1, 1}, {ZeroSigma, LogY, LogX}},
-                      ActivationCase{"InverseXAndY", 10, {0, 2, 3}, {0, 2, 3}, {1, 1, 1}, {InverseY, InverseX}},
-                      ActivationCase{"ZeroXForInverseX", 8, {0, 2, 3}, {1, 2, 3}, {1, 1, 1}, {InverseX}}),
+    ::testing::Values(
+        ActivationCase{"CleanData", 2, {1, 2, 3}, {1, 2, 3}, {1, 1, 1}, {}},
+        ActivationCase{"AllThreeForPower", 2, {0, 2, 3}, {-1, 2, 3}, {0, 1, 1}, {ZeroSigma, LogY, LogX}},
+        ActivationCase{"InverseXAndY", 10, {0, 2, 3}, {0, 2, 3}, {1, 1, 1}, {InverseY, InverseX}},
+        ActivationCase{"ZeroXForInverseX", 8, {0, 2, 3}, {1, 2, 3}, {1, 1, 1}, {InverseX}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(FitDriverTest, LogXFlagWithoutMessageStillSendsHome) {
@@ -376,8 +389,9 @@ TEST_F(FitDriverTest, MissingIndividualErrorsStopTheActivation) {
     store.FunctionNumber = 5;
     a = driver().activate();
     EXPECT_TRUE(a.stopped);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Tessaly cannot do fits using X Errors with this function.  Please choose "
-                                           "a different fitting function."});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Tessaly cannot do fits using X Errors with this function.  Please choose "
+                          "a different fitting function."});
 }
 
 } // namespace

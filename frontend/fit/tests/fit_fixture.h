@@ -15,7 +15,7 @@ namespace frontend::testing {
 
 struct EngineCall {
     QString engine;
-    std::vector<float> a;       // parameters as they went in
+    std::vector<float> a;         // parameters as they went in
     std::vector<std::int16_t> ia; // vary flags (empty for joliette)
     std::int16_t npts = 0, nparm = 0, nhold = 0, funcnum = 0, kind = 0, length = 0, np = 0;
     std::vector<float> sigx; // X errors as passed (lslinw: nsigx elements; joliette, lybanon: npts)
@@ -33,37 +33,42 @@ struct EngineResults {
 
 // The engine libraries, with every call recorded as the library took it.
 class RecordingEngines final : public FitEngines {
-public:
+  public:
     std::vector<EngineCall> calls;
     std::function<void(EngineResults&)> afterCall; // runs after every fit call
 
     QStringList engineNames() const {
         QStringList names;
-        for (const EngineCall& call : calls) names << call.engine;
+        for (const EngineCall& call : calls)
+            names << call.engine;
         return names;
     }
 
-protected:
+  protected:
     void callLibrary(LibraryCall& c) override {
         const bool joliette = c.engine == FitEngine::Joliette;
         std::vector<float> sigx;
-        if (c.engine == FitEngine::Lslinw) sigx.assign(c.sigx, c.sigx + c.nsigx);
-        else if (c.engine != FitEngine::Lsnonw) sigx.assign(c.sigx, c.sigx + c.npts);
-        calls.push_back({QString::fromLatin1(EngineName(c.engine)),
-                         {c.a, c.a + c.np},
-                         joliette ? std::vector<std::int16_t>{} : std::vector<std::int16_t>(c.ia, c.ia + c.np),
-                         c.npts,
-                         c.nparm,
-                         joliette ? std::int16_t(0) : c.nhold,
-                         c.funcnum,
-                         joliette ? std::int16_t(0) : c.kind,
-                         c.length,
-                         c.np,
-                         sigx,
-                         c.engine == FitEngine::Lslinw ? c.nsigx : std::int16_t(0)});
+        if (c.engine == FitEngine::Lslinw)
+            sigx.assign(c.sigx, c.sigx + c.nsigx);
+        else if (c.engine != FitEngine::Lsnonw)
+            sigx.assign(c.sigx, c.sigx + c.npts);
+        calls.push_back(
+            {QString::fromLatin1(EngineName(c.engine)),
+             {c.a, c.a + c.np},
+             joliette ? std::vector<std::int16_t>{} : std::vector<std::int16_t>(c.ia, c.ia + c.np),
+             c.npts,
+             c.nparm,
+             joliette ? std::int16_t(0) : c.nhold,
+             c.funcnum,
+             joliette ? std::int16_t(0) : c.kind,
+             c.length,
+             c.np,
+             sigx,
+             c.engine == FitEngine::Lslinw ? c.nsigx : std::int16_t(0)});
         FitEngines::callLibrary(c);
         if (!afterCall) return;
-        EngineResults results{c.a, c.siga, &c.chisq, c.engine == FitEngine::Lsnonw ? &c.niter : nullptr, c.yfit};
+        EngineResults results{c.a, c.siga, &c.chisq, c.engine == FitEngine::Lsnonw ? &c.niter : nullptr,
+                              c.yfit};
         afterCall(results);
     }
 };

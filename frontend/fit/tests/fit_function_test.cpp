@@ -11,7 +11,7 @@ namespace frontend {
 namespace {
 
 class FitFunctionTest : public testing::Test {
-protected:
+  protected:
     FitFunctionTest() { StartUp(session, store, "/opt/fit"); }
 
     // The dialog's driver of the edition, opened.
@@ -35,7 +35,8 @@ TEST_F(FitFunctionTest, ContinueStoresTheFunctionTheEstimatesAndTheHeldParameter
     fn.choose(4); // Exponential #2, three parameters
     ASSERT_TRUE(fn.takeEstimate(0, " 1.5 "));
     ASSERT_TRUE(fn.takeEstimate(2, "-0.25"));
-    EXPECT_EQ(fn.continueWith({{"1.5", "0", "-0.25"}, {false, true, false}}).next, ContinueOutcome::Next::Close);
+    EXPECT_EQ(fn.continueWith({{"1.5", "0", "-0.25"}, {false, true, false}}).next,
+              ContinueOutcome::Next::Close);
     EXPECT_TRUE(session.FunctionChosen && session.EstimatesEntered);
     EXPECT_EQ(store.FunctionNumber, 5);
     EXPECT_EQ(store.ParamCount, 3);
@@ -63,8 +64,9 @@ TEST_F(FitFunctionTest, RefusalsLeaveTheFocusWhereTheTroubleIsAndStoreNothing) {
     const ContinueOutcome allHeld = fn.continueWith({{"1", "2"}, {true, true}});
     EXPECT_EQ(allHeld.next, Next::StayOnHold);
     EXPECT_EQ(allHeld.box, 1);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Data Entry Error, please correct estimate.", "Please enter parameter estimate",
-                                            "At least one parameter must be allowed to vary"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Data Entry Error, please correct estimate.", "Please enter parameter estimate",
+                           "At least one parameter must be allowed to vary"}));
     EXPECT_FALSE(session.FunctionChosen || session.EstimatesEntered);
 }
 

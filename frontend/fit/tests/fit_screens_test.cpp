@@ -2,8 +2,8 @@
 #include "fit/frm_fit_fn.h"
 #include "fit/report_preview.h"
 
-#include "screen_fixture.h"
 #include "fit_fixture.h"
+#include "screen_fixture.h"
 #include "session/helpers.h"
 #include "strd.h"
 
@@ -19,12 +19,13 @@ using testing::RecordingEngines;
 // The fit screens in a run of the program: the home screen is showing, the fit screen fits with
 // recording engines, and the store holds what a test loads into it.
 class FitScreens : public testing_screens::ScreenTest {
-protected:
+  protected:
     Session& session() { return app->session(); }
     DataStore& store() { return app->store(); }
 
     FrmHome& atHome(Edition edition) {
-        FrmHome& home = startAtHome(edition, QStringLiteral("Ada Lovelace"), QStringLiteral("Radioactive decay"));
+        FrmHome& home =
+            startAtHome(edition, QStringLiteral("Ada Lovelace"), QStringLiteral("Radioactive decay"));
         screens().registerScreen(ScreenId::Fit, [this] {
             auto* screen = new FrmFit(app->context(), app->session(), app->dataSet(), engines);
             screen->driver().setPage(LetterPage());
@@ -61,8 +62,12 @@ protected:
         QTest::keyClicks(edit, text);
     }
     static QStringList report(FrmFit& screen) { return screen.driver().report().document.plainText(); }
-    static bool enabled(QWidget& screen, const char* action) { return child<QAction>(screen, action)->isEnabled(); }
-    static bool checked(QWidget& screen, const char* action) { return child<QAction>(screen, action)->isChecked(); }
+    static bool enabled(QWidget& screen, const char* action) {
+        return child<QAction>(screen, action)->isEnabled();
+    }
+    static bool checked(QWidget& screen, const char* action) {
+        return child<QAction>(screen, action)->isChecked();
+    }
 
     RecordingEngines engines;
 };
@@ -235,7 +240,8 @@ TEST_F(FitScreens, QuadraticWithXErrorsGoesToJolietteUntilLybanonIsChosen) {
     FrmHome& home = withWorkedExample(Edition::Linear);
     session().XErrorsAllowed = session().XModeSet = true;
     DataStore& s = store();
-    const std::vector<float> x{1, 2, 3, 4, 5, 6, 7, 8}, y{2.1f, 4.9f, 10.2f, 16.8f, 26.1f, 37.0f, 50.2f, 64.9f};
+    const std::vector<float> x{1, 2, 3, 4, 5, 6, 7, 8},
+        y{2.1f, 4.9f, 10.2f, 16.8f, 26.1f, 37.0f, 50.2f, 64.9f};
     s.PointCount = 8;
     for (std::size_t i = 0; i < x.size(); ++i) {
         s.X[i] = x[i];
@@ -268,7 +274,8 @@ TEST_F(FitScreens, QuadraticWithXErrorsGoesToJolietteUntilLybanonIsChosen) {
     EXPECT_EQ(joliette.sigx.front(), 0.05f);
     EXPECT_EQ(engines.calls[1].kind, YKindGiven);
     EXPECT_EQ(engines.calls[2].nsigx, 2);
-    EXPECT_TRUE(report(screen).contains(QStringLiteral("X errors are enabled, but were not used in this fit.")));
+    EXPECT_TRUE(
+        report(screen).contains(QStringLiteral("X errors are enabled, but were not used in this fit.")));
     // After a fit with both errors the report names both error modes, separated by two tabs.
     trigger(screen, "mnuGo");
     EXPECT_TRUE(report(screen).contains(
@@ -356,7 +363,10 @@ TEST_F(FitScreens, ReportPagesRenderInsideTheirMarginsOnLetterAndA4) {
         EXPECT_FALSE(InkIn(image, image.width() - margin + 1, image.width()));
         // Set FIT_REPORT_PNG to a folder to look at the pages.
         if (const QString pictures = qEnvironmentVariable("FIT_REPORT_PNG"); !pictures.isEmpty())
-            RenderPage(layout, 0, 150).save(pictures + QStringLiteral("/report-%1.png").arg(page.paperTwips.width() > 12000 ? "letter" : "a4"));
+            RenderPage(layout, 0, 150)
+                .save(
+                    pictures +
+                    QStringLiteral("/report-%1.png").arg(page.paperTwips.width() > 12000 ? "letter" : "a4"));
     }
 }
 

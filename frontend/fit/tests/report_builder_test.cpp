@@ -1,6 +1,5 @@
 #include "fit/report_builder.h"
 
-
 #include <gtest/gtest.h>
 #include <qstring_printer.h>
 
@@ -9,7 +8,7 @@ namespace {
 
 // A report built from a fit's input and result set by hand: what the report says for given results.
 class ReportBuilderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         context.edition = Edition::NonLinear;
         context.names = QStringLiteral("N");
@@ -44,8 +43,10 @@ TEST_F(ReportBuilderTest, ChiSquareCommentaryAtItsBounds) {
         float chi;
         const char* commentary;
         bool untrusted;
-    } cases[] = {{0.25f, "lies reasonably close to 1", false}, {4.0f, "lies reasonably close to 1", false},
-                 {0.2499f, "is smaller than usual", true},     {4.001f, "is larger than usual", true}};
+    } cases[] = {{0.25f, "lies reasonably close to 1", false},
+                 {4.0f, "lies reasonably close to 1", false},
+                 {0.2499f, "is smaller than usual", true},
+                 {4.001f, "is larger than usual", true}};
     for (const auto& c : cases) {
         r.chiSquare = c.chi;
         const QString text = build();
@@ -60,7 +61,8 @@ TEST_F(ReportBuilderTest, ParameterRowsUseTheParameterFormats) {
     EXPECT_TRUE(text.contains(QStringLiteral("A = | 1.00  |\u00B1| 0.25|-2.00E+00  ")));
     EXPECT_TRUE(text.contains(QStringLiteral("B = | 0.500  |\u00B1| 1.00E-03| 1.50E+02  ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Y Error is a percentage of Y.  (5.0%)")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" 1| 1.000E+00 | 2.000E+00 |\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral(" 1| 1.000E+00 | 2.000E+00 |\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
 }
 
 TEST_F(ReportBuilderTest, ARunThatNeverLeftItsEstimatesSaysSoInEitherReport) {
@@ -84,12 +86,16 @@ TEST_F(ReportBuilderTest, UserFunctionNamesItsParametersAndItsFirstLine) {
     in.function.number = 12;
     context.userFunctionText = QStringLiteral("a1*exp(a2*z)\r\na1*z");
     const QString text = build();
-    EXPECT_TRUE(text.contains(QStringLiteral("FITTING FUNCTION IS User-Defined: Y = a1*exp(a2*z) (numeric derivatives)")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("FITTING FUNCTION IS User-Defined: Y = a1*exp(a2*z) (numeric derivatives)")));
     EXPECT_TRUE(text.contains(QStringLiteral("a2 = | 0.500  ")));
-    EXPECT_EQ(FunctionDescription(false, 11, QStringLiteral("z")), QStringLiteral("User-Defined: Y = z (analytic derivatives)"));
-    EXPECT_EQ(FunctionDescription(true, 11, {}), QStringLiteral("Special Inverse: Y = A + B/(X^2) + C/(X^4)"));
+    EXPECT_EQ(FunctionDescription(false, 11, QStringLiteral("z")),
+              QStringLiteral("User-Defined: Y = z (analytic derivatives)"));
+    EXPECT_EQ(FunctionDescription(true, 11, {}),
+              QStringLiteral("Special Inverse: Y = A + B/(X^2) + C/(X^4)"));
     EXPECT_EQ(FunctionDescription(true, 12, {}), QString());
-    EXPECT_EQ(FunctionDescription(false, 5, {}), QStringLiteral("Exponential Form #2:  Y = A - (A - B) exp(CX)'"));
+    EXPECT_EQ(FunctionDescription(false, 5, {}),
+              QStringLiteral("Exponential Form #2:  Y = A - (A - B) exp(CX)'"));
 }
 
 TEST_F(ReportBuilderTest, XErrorsUsedGiveTheEightColumnTable) {
@@ -98,14 +104,16 @@ TEST_F(ReportBuilderTest, XErrorsUsedGiveTheEightColumnTable) {
     in.xSigma = {0.02f, 0.04f, 0.06f};
     const QString text = build();
     EXPECT_TRUE(text.contains(QStringLiteral("|X|in X|Y| |in Y|Y|Yexp - Ycalc")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" 1.000E+00|\u00B1| 2.00E-02| 2.000E+00|\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral(" 1.000E+00|\u00B1| 2.00E-02| 2.000E+00|\u00B1| 1.00E-01| 2.100E+00|-1.00E-01")));
     EXPECT_TRUE(text.contains(QStringLiteral("(5.0%)\t\tX Error is a percentage of X.  (2.0%)")));
     r.usedXErrors = false;
     EXPECT_TRUE(build().contains(QStringLiteral("X errors are enabled, but were not used in this fit.")));
 }
 
 TEST(PageGeometry, TheWidestTableFitsOnLetterAndA4) {
-    for (const PageGeometry& page : {LetterPage(), A4Page()}) EXPECT_GE(page.contentWidth(), 10450.0);
+    for (const PageGeometry& page : {LetterPage(), A4Page()})
+        EXPECT_GE(page.contentWidth(), 10450.0);
 }
 
 } // namespace

@@ -20,8 +20,9 @@ TEST(ScriptedDialogs, UntitledBoxesCarryTheProductWordAndOkOnlyBoxesNeedNoAnswer
     dialogs.answer(MessageAnswer::No).type("5");
 
     EXPECT_EQ(dialogs.message("Just so you know"), MessageAnswer::Ok);
-    EXPECT_EQ(dialogs.message("Save?", MessageButtons::YesNoCancel, MessageIcon::Question, "Save Changes in Data?"),
-              MessageAnswer::No);
+    EXPECT_EQ(
+        dialogs.message("Save?", MessageButtons::YesNoCancel, MessageIcon::Question, "Save Changes in Data?"),
+        MessageAnswer::No);
     EXPECT_EQ(dialogs.input(" Please enter Y error in percent:", "% Error", "1"), QString("5"));
 
     ASSERT_EQ(dialogs.transcript().size(), 3u);
@@ -29,7 +30,8 @@ TEST(ScriptedDialogs, UntitledBoxesCarryTheProductWordAndOkOnlyBoxesNeedNoAnswer
     EXPECT_EQ(dialogs.transcript()[1].title, "Save Changes in Data?");
     EXPECT_EQ(dialogs.transcript()[1].icon, MessageIcon::Question);
     EXPECT_EQ(dialogs.transcript()[2].defaultText, "1");
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Just so you know", "Save?", " Please enter Y error in percent:"}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Just so you know", "Save?", " Please enter Y error in percent:"}));
     EXPECT_TRUE(dialogs.problems().isEmpty());
     EXPECT_EQ(dialogs.unusedAnswers(), 0u);
 }
@@ -41,7 +43,8 @@ TEST(ScriptedDialogs, AMissingOrMismatchedAnswerIsAProblemAndCountsAsCancel) {
     EXPECT_EQ(dialogs.message("Sure?", MessageButtons::OkCancel), MessageAnswer::Cancel);
     EXPECT_EQ(dialogs.message("Sure?", MessageButtons::YesNo), MessageAnswer::No);
     EXPECT_EQ(dialogs.openFile({"Open", "All Files (*.*)|*.*", 1, {}, FileMustExist}), QString("/tmp/a.dat"));
-    EXPECT_EQ(dialogs.saveFile({"Save", "All Files (*.*)|*.*", 1, "x.dat", PromptBeforeOverwrite}), std::nullopt);
+    EXPECT_EQ(dialogs.saveFile({"Save", "All Files (*.*)|*.*", 1, "x.dat", PromptBeforeOverwrite}),
+              std::nullopt);
     EXPECT_EQ(dialogs.problems().size(), 3);
     EXPECT_EQ(dialogs.transcript()[3].defaultText, "x.dat");
 }

@@ -19,8 +19,10 @@ namespace {
 // Runs `act` on the modal widget of type W as soon as it is shown (polling for about two seconds).
 template <typename W> void WhenShown(std::function<void(W&)> act, int triesLeft = 400) {
     QTimer::singleShot(5, [act, triesLeft] {
-        if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget())) act(*widget);
-        else if (triesLeft > 0) WhenShown<W>(act, triesLeft - 1);
+        if (auto* widget = qobject_cast<W*>(QApplication::activeModalWidget()))
+            act(*widget);
+        else if (triesLeft > 0)
+            WhenShown<W>(act, triesLeft - 1);
     });
 }
 
@@ -73,8 +75,8 @@ TEST(QtDialogs, FileDialogsOfferTheFiltersAndReturnNothingOnCancel) {
         seenSelected = dialog.selectedNameFilter();
         dialog.reject();
     });
-    const FileDialogRequest request{"Save Data", "Data Files (*.dat)|*.dat|All Files (*.*)|*.*", 2, "run1.dat",
-                                    PromptBeforeOverwrite | HideReadOnly | PathMustExist};
+    const FileDialogRequest request{"Save Data", "Data Files (*.dat)|*.dat|All Files (*.*)|*.*", 2,
+                                    "run1.dat", PromptBeforeOverwrite | HideReadOnly | PathMustExist};
     EXPECT_EQ(dialogs.saveFile(request), std::nullopt);
     EXPECT_EQ(seenFilters, (QStringList{"Data Files (*.dat)", "All Files (*)"}));
     EXPECT_EQ(seenSelected, "All Files (*)");

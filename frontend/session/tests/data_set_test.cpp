@@ -10,7 +10,7 @@ namespace {
 
 // A data set of three points (10, -20, 4 at X 1, 2, 3) with entered errors, no mode set.
 class DataSetTest : public testing::Test {
-protected:
+  protected:
     DataSetTest() {
         StartUp(session, store, "/opt/fit");
         PointArrays points = PointArrays::Zeros(100);
@@ -118,12 +118,32 @@ TEST_F(DataSetTest, EveryChangeOfPointsModesOrFunctionMakesTheFitStale) {
         {"a value", [](DataSet& d) { d.setX(0, 7); }, true},
         {"removed points", [](DataSet& d) { d.removePoints(2, 2); }, true},
         {"X and Y exchanged", [](DataSet& d) { d.switchXY(); }, true},
-        {"the Y mode", [](DataSet& d) { d.setYMode({YKindNone, 0, 0}, true); }, true},
-        {"the X mode", [](DataSet& d) { d.setXMode({XModeConstant, 1}, true); }, true},
+        {"the Y mode",
+         [](DataSet& d) {
+             d.setYMode({YKindNone, 0, 0}, true);
+         },
+         true},
+        {"the X mode",
+         [](DataSet& d) {
+             d.setXMode({XModeConstant, 1}, true);
+         },
+         true},
         {"the Error Type", [](DataSet& d) { d.allowXErrors(true); }, true},
-        {"another function", [](DataSet& d) { d.chooseFunction({1, 2, 0, {1, 1}}); }, true},
-        {"the same function again", [](DataSet& d) { d.chooseFunction({1, 2, 1, {1, 0}}); }, false},
-        {"new estimates", [](DataSet& d) { d.setEstimates({1, 2}); }, false},
+        {"another function",
+         [](DataSet& d) {
+             d.chooseFunction({1, 2, 0, {1, 1}});
+         },
+         true},
+        {"the same function again",
+         [](DataSet& d) {
+             d.chooseFunction({1, 2, 1, {1, 0}});
+         },
+         false},
+        {"new estimates",
+         [](DataSet& d) {
+             d.setEstimates({1, 2});
+         },
+         false},
         {"a save", [](DataSet& d) { d.markSaved("/tmp/run.dat"); }, false},
         {"cleared", [](DataSet& d) { d.clear(); }, true},
     };

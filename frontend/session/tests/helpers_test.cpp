@@ -12,7 +12,7 @@ TEST(FitReady, NeedsDataModeAndFunctionAndWithXErrorsAnXMode) {
         bool data, yMode, function, xAllowed, xMode, ready;
     };
     const Case cases[] = {
-        {true, true, true, false, false, true},  {false, true, true, false, false, false},
+        {true, true, true, false, false, true},   {false, true, true, false, false, false},
         {true, false, true, false, false, false}, {true, true, false, false, false, false},
         {true, true, true, true, false, false},   {true, true, true, true, true, true},
         {true, false, true, true, true, false},

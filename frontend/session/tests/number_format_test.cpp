@@ -13,7 +13,9 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.helper << "(" << c.value << ")"; }
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.helper << "(" << c.value << ")";
+}
 
 class NumberFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -56,7 +58,7 @@ const FormatCase Cases[] = {
     {"FormatFix4OrE", FormatFix4OrE, 1234.5f, " 1.235E+03"},
     {"FormatFix4OrE", FormatFix4OrE, -1.0f, "-1.00E+00"},
     {"FormatCell", FormatCell, 0.0f, " 0.00"},
-    {"FormatCell", FormatCell, 0.01f, " 0.01"}, // this one includes its lower limit
+    {"FormatCell", FormatCell, 0.01f, " 0.01"},  // this one includes its lower limit
     {"FormatCell", FormatCell, -0.01f, "-0.01"}, // and tests the magnitude
     {"FormatCell", FormatCell, 0.00999f, " 9.99E-03"},
     {"FormatCell", FormatCell, 1.23456789f, " 1.23457"},

@@ -8,7 +8,8 @@ namespace {
 
 Floats Ramp(int n, float start) {
     Floats v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = start + static_cast<float>(i);
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = start + static_cast<float>(i);
     return v;
 }
 

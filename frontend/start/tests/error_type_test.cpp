@@ -11,7 +11,7 @@ namespace frontend {
 namespace {
 
 class ErrorType : public testing::Test {
-protected:
+  protected:
     ErrorType() {
         StartUp(session, store, "/opt/fit");
         dialogs.setProductWord("Tessaly");
@@ -35,10 +35,11 @@ TEST_F(ErrorType, CancelInTheQuestionKeepsYErrorsOnlyAndTheYMode) {
     EXPECT_EQ(asked.title, "Inconsistent error mode settings");
     EXPECT_EQ(asked.icon, MessageIcon::Information);
     EXPECT_EQ(asked.buttons, MessageButtons::OkCancel);
-    EXPECT_EQ(asked.text, "The Y Error mode is currently set to 'autoscale to reduced chi-squared = 1'. This Y "
-                          "error mode is not allowed when using X errors.  Please click \r\n\r\n  -- OK to allow X "
-                          "errors and reset the Y Error mode, or\r\n\r\n  -- Cancel to retain the current (use Y "
-                          "Errors only) setting.");
+    EXPECT_EQ(asked.text,
+              "The Y Error mode is currently set to 'autoscale to reduced chi-squared = 1'. This Y "
+              "error mode is not allowed when using X errors.  Please click \r\n\r\n  -- OK to allow X "
+              "errors and reset the Y Error mode, or\r\n\r\n  -- Cancel to retain the current (use Y "
+              "Errors only) setting.");
     EXPECT_FALSE(session.XErrorsAllowed);
     EXPECT_TRUE(session.YModeSet);
     EXPECT_EQ(store.YErrorKind, YKindNone);

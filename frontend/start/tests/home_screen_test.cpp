@@ -13,7 +13,7 @@ namespace {
 using testing_screens::ScreenTest;
 
 class HomeScreen : public ScreenTest {
-protected:
+  protected:
     // Puts three unsaved points into the program, as typed entry leaves them.
     void putUnsavedPoints() {
         Floats x{1, 2, 3}, y{2, 4, 6}, sigma{1, 1, 1};
@@ -28,7 +28,9 @@ protected:
         app->session().DataSaved = false;
     }
 
-    static bool isGreen(QPushButton& button) { return button.palette().color(QPalette::Button) == QColor(0, 0xC0, 0); }
+    static bool isGreen(QPushButton& button) {
+        return button.palette().color(QPalette::Button) == QColor(0, 0xC0, 0);
+    }
 };
 
 struct EditionCase {
@@ -76,18 +78,20 @@ TEST_P(BothEditions, ContinueLeadsToTheHomeScreenWithNothingInTheProgram) {
     EXPECT_TRUE(scripted.dialogs.transcript().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, BothEditions,
-                         testing::Values(EditionCase{"NonLinear", Edition::NonLinear,
-                                                     "Quorvex -- Home Screen [No Data in Program] ", true, false},
-                                         EditionCase{"Linear", Edition::Linear,
-                                                     "Tessaly -- Home Screen [No Data in Program] ", false, true}),
-                         [](const testing::TestParamInfo<EditionCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Editions, BothEditions,
+    testing::Values(EditionCase{"NonLinear", Edition::NonLinear,
+                                "Quorvex -- Home Screen [No Data in Program] ", true, false},
+                    EditionCase{"Linear", Edition::Linear, "Tessaly -- Home Screen [No Data in Program] ",
+                                false, true}),
+    [](const testing::TestParamInfo<EditionCase>& row) { return row.param.name; });
 
 TEST_F(HomeScreen, StartScreenShowsTheEditionsTexts) {
     start(Edition::Linear);
     MainScreen& startScreen = screen(ScreenId::Start);
     EXPECT_EQ(text(startScreen, "lblProduct"), "Tessaly");
-    EXPECT_EQ(text(startScreen, "lblDescription"), "A data analysis, graphing, and linear least-squares fitting program");
+    EXPECT_EQ(text(startScreen, "lblDescription"),
+              "A data analysis, graphing, and linear least-squares fitting program");
     EXPECT_FALSE(startScreen.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
@@ -126,10 +130,11 @@ TEST_F(HomeScreen, StandardStyleHidesTheGraphButtonUntilTheScreenIsActiveAgain) 
     EXPECT_TRUE(child<QPushButton>(home, "cmdPGPlot")->isVisibleTo(&home));
 }
 
-const QString ResetQuestion =
-    "The Y Error mode is currently set to 'autoscale to reduced chi-squared = 1'. This Y error mode is not allowed "
-    "when using X errors.  Please click \r\n\r\n  -- OK to allow X errors and reset the Y Error mode, or\r\n\r\n  -- "
-    "Cancel to retain the current (use Y Errors only) setting.";
+const QString ResetQuestion = "The Y Error mode is currently set to 'autoscale to reduced chi-squared = 1'. "
+                              "This Y error mode is not allowed "
+                              "when using X errors.  Please click \r\n\r\n  -- OK to allow X errors and "
+                              "reset the Y Error mode, or\r\n\r\n  -- "
+                              "Cancel to retain the current (use Y Errors only) setting.";
 
 TEST_F(HomeScreen, AllowingXErrorsWhileYErrorsAreAutoscaledCanBeCancelled) {
     FrmHome& home = startAtHome(Edition::Linear);
@@ -273,7 +278,8 @@ TEST_F(HomeScreen, SaveFromTheHomeScreenPresetsTheDataName) {
     scripted.dialogs.chooseFile(name);
     click(home, "cmdSaveData");
     EXPECT_EQ(scripted.dialogs.transcript().back().defaultText, name);
-    EXPECT_EQ(scripted.dialogs.transcript().back().file.filter, "Data Files (*.dat)|*.dat|All Files (*.*)|*.*");
+    EXPECT_EQ(scripted.dialogs.transcript().back().file.filter,
+              "Data Files (*.dat)|*.dat|All Files (*.*)|*.*");
     EXPECT_EQ(text(home, "lblSaveData"), "Data in program saved");
     EXPECT_TRUE(QFile::exists(name));
 }
@@ -304,10 +310,11 @@ TEST_F(HomeScreen, AboutBoxNamesTheEdition) {
     trigger(home, "mnuAbout");
     EXPECT_EQ(caption, "About Tessaly");
     EXPECT_EQ(version, "Version 6.8.0  (Fall 2008)");
-    EXPECT_TRUE(description.startsWith(
-        "Tessaly is a data analysis, graphing, and linear least-squares curve fitting program for use in Physics "
-        "Department laboratories. If you need assistance, have suggestions, or wish to report problems with the "
-        "program, "));
+    EXPECT_TRUE(description.startsWith("Tessaly is a data analysis, graphing, and linear least-squares curve "
+                                       "fitting program for use in Physics "
+                                       "Department laboratories. If you need assistance, have suggestions, "
+                                       "or wish to report problems with the "
+                                       "program, "));
     EXPECT_EQ(scripted.help.calls().back(), "quit") << "the About box closes the help viewer when it unloads";
 }
 

@@ -15,9 +15,9 @@ inline constexpr int kParameterSlots = 10;
 struct EngineCall {
     int funcnum = 0;
     const float* x = nullptr;
-    int npts = 0;        // number of points
-    int length = 0;      // declared length of the data arrays
-    float* a = nullptr;  // np slots
+    int npts = 0;       // number of points
+    int length = 0;     // declared length of the data arrays
+    float* a = nullptr; // np slots
     float* siga = nullptr;
     int np = 0;
     float* chisq = nullptr;
@@ -27,8 +27,8 @@ struct EngineCall {
     // Counts that can be used without reading or writing past an array: 0 <= npts <= length,
     // the model known, slots() at least its parameter count, no array missing.
     bool usable() const;
-    int slots() const;       // parameter slots that may be touched: np, at most kParameterSlots
-    Params start() const;    // a as passed (model's slots)
+    int slots() const;    // parameter slots that may be touched: np, at most kParameterSlots
+    Params start() const; // a as passed (model's slots)
     FreeMask freeMask(const int16_t* ia) const; // ia nonzero: fitted; no ia: all fitted
 
     // Failure: a untouched, siga[1..np] = 0, chisq = -1, prob = 0, yfit = the model at the
@@ -43,8 +43,8 @@ struct EngineCall {
 };
 
 // The call of a fit routine from its arguments (a missing count reads as unusable).
-EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const int16_t* length, float* a, float* siga,
-                      const int16_t* np, float* chisq, float* prob, float* yfit);
+EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const int16_t* length, float* a,
+                      float* siga, const int16_t* np, float* chisq, float* prob, float* yfit);
 
 // The points of a call in 64-bit form. Each float is widened to the double nearest the shortest
 // decimal that reads back as that float: the number as typed or read from a file, where the

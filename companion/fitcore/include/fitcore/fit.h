@@ -27,10 +27,10 @@ bool enoughDistinctX(const Points& points, int count);
 
 struct FitOutcome {
     bool ok = false;
-    Params a{};         // fitted values; held ones as given
-    Params sigma{};     // square roots of the covariance diagonal, not scaled by chi-square; 0 if held
+    Params a{};     // fitted values; held ones as given
+    Params sigma{}; // square roots of the covariance diagonal, not scaled by chi-square; 0 if held
     double chiSquare = 0;
-    int dof = 0;        // points minus fitted parameters, > 0 when ok
+    int dof = 0; // points minus fitted parameters, > 0 when ok
 };
 
 // Weighted fit of any of the eleven models without X errors. Models 2 and 3 are fitted as

@@ -49,7 +49,8 @@ PLOTAID_API void myexist(const char* path, int16_t* status);
  * no status to report a failure: the graph program then finds no data file, or the old one.
  * n <= 0 writes an empty file.
  */
-PLOTAID_API void pgdat(const float* x, const float* y, const float* yerr, const int16_t* n, const int16_t* yerrFlag);
+PLOTAID_API void pgdat(const float* x, const float* y, const float* yerr, const int16_t* n,
+                       const int16_t* yerrFlag);
 
 /*
  * autoscale -- axis limits for values 1..n (n at most length) into minimum and maximum.

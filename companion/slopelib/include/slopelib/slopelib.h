@@ -68,9 +68,10 @@ extern "C" {
  * Nothing is read or written past npts points or 10 parameter slots.
  */
 SLOPELIB_API void lslinw(const float* x, const float* y, const float* sigy, const int16_t* npts,
-                         const int16_t* ykind, const int16_t* nparm, const int16_t* nhold, float* a, float* siga,
-                         const int16_t* ia, const int16_t* funcnum, float* chisq, float* prob, float* yfit,
-                         const int16_t* length, const int16_t* np, const float* sigx, const int16_t* nsigx);
+                         const int16_t* ykind, const int16_t* nparm, const int16_t* nhold, float* a,
+                         float* siga, const int16_t* ia, const int16_t* funcnum, float* chisq, float* prob,
+                         float* yfit, const int16_t* length, const int16_t* np, const float* sigx,
+                         const int16_t* nsigx);
 
 /*
  * funcslbuf -- value of model funcnum at x into y; dyda[np] receives dY/dA, dY/dB, dY/dC (the

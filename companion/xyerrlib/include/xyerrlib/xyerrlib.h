@@ -86,9 +86,10 @@ XYERRLIB_API void joliette(const float* x, const float* y, const float* sigx, co
  *  chisq, prob              out     reduced chi-square, probability of exceeding chi-square
  */
 XYERRLIB_API void lybanon(const float* x, const float* y, const float* sigx, const float* sigy,
-                          const int16_t* npts, const int16_t* ykind, const int16_t* nparm, const int16_t* nhold,
-                          const int16_t* funcnum, const int16_t* ia, const int16_t* length, const int16_t* np,
-                          float* yfit, float* a, float* siga, float* chisq, float* prob);
+                          const int16_t* npts, const int16_t* ykind, const int16_t* nparm,
+                          const int16_t* nhold, const int16_t* funcnum, const int16_t* ia,
+                          const int16_t* length, const int16_t* np, float* yfit, float* a, float* siga,
+                          float* chisq, float* prob);
 
 #ifdef __cplusplus
 }
