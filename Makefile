@@ -10,14 +10,14 @@ DEPS := build-essential cmake ninja-build ccache pkg-config \
         qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core fonts-liberation \
         giza-dev libx11-dev libcups2-dev libxlsxwriter-dev libminizip-dev libfreexl-dev \
         ghostscript poppler-utils xvfb xauth x11-utils librsvg2-bin \
-        desktop-file-utils appstream
+        desktop-file-utils appstream clang-format-14
 # What `make package` needs besides: CPack's file-type probe, and the package checker.
 PACKAGE_DEPS := file lintian
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps package-deps configure build test run run-linear install package bench sanitize clean
+.PHONY: all deps package-deps configure build test run run-linear install package bench sanitize format clean
 
 all: build
 
@@ -43,7 +43,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# The tests build with warnings as errors, as CI does; the build folder keeps that setting.
+test: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWARNINGS_AS_ERRORS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Starts the non-linear edition; the linear edition is `make run-linear`.
@@ -78,6 +81,10 @@ sanitize: deps
 	@[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Formats every C and C++ file as .clang-format says (the test format_check checks it).
+format: deps
+	git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 clang-format-14 -i
 
 clean:
 	rm -rf $(BUILD_DIR) build-bench build-asan
