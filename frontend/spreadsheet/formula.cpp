@@ -415,8 +415,9 @@ class Parser {
         return true;
     }
 
+    // Error values as typed; #CIRC! is only shown, never written (no other program knows it).
     bool errorValue() {
-        for (int code = 0; code <= static_cast<int>(ErrorCode::Circular); ++code) {
+        for (int code = 0; code < static_cast<int>(ErrorCode::Circular); ++code) {
             const QString name = ErrorText(static_cast<ErrorCode>(code));
             if (s_.sliced(pos_).startsWith(name, Qt::CaseInsensitive)) {
                 pos_ += name.size();

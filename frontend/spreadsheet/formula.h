@@ -68,6 +68,8 @@ enum class Function : std::uint8_t {
     Int,
     Mod,
     If,
+    True,
+    False,
     Unknown, // a name followed by a bracket that is no function here: #NAME?
 };
 

@@ -353,6 +353,10 @@ class Evaluator {
             return condition(arguments);
         case Function::Pi:
             return Value::Number(std::numbers::pi);
+        case Function::True:
+            return Value::Logical(true);
+        case Function::False:
+            return Value::Logical(false);
         case Function::Unknown:
             return ErrorValue(ErrorCode::UnknownName);
         default:

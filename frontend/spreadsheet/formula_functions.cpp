@@ -35,6 +35,8 @@ constexpr FunctionInfo Functions[] = {
     {u"INT", Function::Int, 1, 1},
     {u"MOD", Function::Mod, 2, 2},
     {u"IF", Function::If, 2, 3},
+    {u"TRUE", Function::True, 0, 0},
+    {u"FALSE", Function::False, 0, 0},
     {u"", Function::Unknown, 0, Many},
 };
 

@@ -3,13 +3,13 @@
 namespace frontend::spreadsheet {
 namespace {
 
-bool EndsField(QStringView text, qsizetype i) {
-    return i >= text.size() || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r';
+bool EndsField(QStringView text, qsizetype i, QChar separator) {
+    return i >= text.size() || text[i] == separator || text[i] == u'\n' || text[i] == u'\r';
 }
 
 } // namespace
 
-std::vector<QStringList> ReadTabText(QStringView text) {
+std::vector<QStringList> ReadTabText(QStringView text, QChar separator) {
     std::vector<QStringList> rows;
     QStringList row;
     qsizetype i = 0;
@@ -39,7 +39,7 @@ std::vector<QStringList> ReadTabText(QStringView text) {
                     j = q + 2;
                     continue;
                 }
-                if (EndsField(text, q + 1)) {
+                if (EndsField(text, q + 1, separator)) {
                     inner += text.sliced(j, q - j);
                     field = inner;
                     quoted = true;
@@ -50,15 +50,15 @@ std::vector<QStringList> ReadTabText(QStringView text) {
         }
         if (!quoted) {
             const qsizetype start = i;
-            while (!EndsField(text, i))
+            while (!EndsField(text, i, separator))
                 ++i;
             field = text.sliced(start, i - start).toString();
         }
         row << field;
         if (i >= text.size()) break;
-        if (text[i] == u'\t') {
+        if (text[i] == separator) {
             ++i;
-            if (i >= text.size()) row << QString(); // a tab at the very end leaves an empty field
+            if (i >= text.size()) row << QString(); // a separator at the very end leaves an empty field
             continue;
         }
         // A line break ends the row.

@@ -10,9 +10,10 @@
 namespace frontend::spreadsheet {
 
 // The rows of fields of a text. A field that starts with a quotation mark and has its closing one
-// before the next tab or line break is unquoted; any other field is taken as it stands. A line
-// break at the very end ends the last row and adds no empty one.
-std::vector<QStringList> ReadTabText(QStringView text);
+// before the next separator or line break is unquoted; any other field is taken as it stands. A
+// line break at the very end ends the last row and adds no empty one. The separator is a tab, or a
+// comma for comma-separated text.
+std::vector<QStringList> ReadTabText(QStringView text, QChar separator = u'\t');
 
 // Rows of fields as text, each row ended by a line feed.
 QString WriteTabText(const std::vector<QStringList>& rows);
