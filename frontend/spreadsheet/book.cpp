@@ -6,9 +6,7 @@ namespace frontend::spreadsheet {
 
 const Cell* Sheet::find(int row, int col) const {
     const auto c = columns_.find(col);
-    if (c == columns_.end()) return nullptr;
-    const auto r = c->second.find(row);
-    return r == c->second.end() ? nullptr : &r->second;
+    return c == columns_.end() ? nullptr : c->second.find(row);
 }
 
 Cell* Sheet::find(int row, int col) {
@@ -16,14 +14,14 @@ Cell* Sheet::find(int row, int col) {
 }
 
 Cell& Sheet::at(int row, int col) {
-    return columns_[col][row];
+    return columns_[col].at(row);
 }
 
 void Sheet::put(int row, int col, Cell cell) {
     if (cell.isBlank())
         erase(row, col);
     else
-        columns_[col][row] = std::move(cell);
+        columns_[col].at(row) = std::move(cell);
 }
 
 void Sheet::erase(int row, int col) {
@@ -37,33 +35,28 @@ std::optional<CellRange> Sheet::usedRange() const {
     if (columns_.empty()) return std::nullopt;
     CellRange used{MaxRows, columns_.begin()->first, 1, columns_.rbegin()->first};
     for (const auto& [col, column] : columns_) {
-        used.top = std::min(used.top, column.begin()->first);
-        used.bottom = std::max(used.bottom, column.rbegin()->first);
+        used.top = std::min(used.top, column.firstRow());
+        used.bottom = std::max(used.bottom, column.lastRow());
     }
     return used;
 }
 
 void Sheet::shiftCells(bool rows, int at, int count) {
     if (count == 0) return;
-    // Moves the keys of one map at `at` and beyond by count, visiting them so that no key lands
-    // on one that has not moved yet.
-    const auto shiftKeys = [at, count](auto& map) {
-        using Map = std::remove_reference_t<decltype(map)>;
-        Map moved;
-        auto it = map.lower_bound(at);
-        while (it != map.end()) {
-            auto node = map.extract(it++);
-            node.key() += count;
-            moved.insert(std::move(node));
-        }
-        map.merge(moved);
-    };
     if (rows) {
         for (auto& [col, column] : columns_)
-            shiftKeys(column);
-    } else {
-        shiftKeys(columns_);
+            column.shiftRows(at, count);
+        return;
     }
+    // Columns move as whole nodes, visited so that none lands on one that has not moved yet.
+    std::map<int, CellColumn> moved;
+    auto it = columns_.lower_bound(at);
+    while (it != columns_.end()) {
+        auto node = columns_.extract(it++);
+        node.key() += count;
+        moved.insert(std::move(node));
+    }
+    columns_.merge(moved);
 }
 
 Book::Book() {

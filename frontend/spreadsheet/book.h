@@ -7,6 +7,7 @@
 #include "spreadsheet/formula.h"
 #include "spreadsheet/formula_evaluator.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,10 +32,10 @@ struct CellFormat {
 };
 
 struct Cell {
-    FormulaPtr formula;                   // set when the cell holds a formula
-    Value value;                          // the constant, or the formula's last result
-    std::uint32_t format = 0;             // in the book's format table; 0 is the default format
-    mutable std::uint8_t calculation = 0; // recalculation state, owned by the calculator
+    FormulaPtr formula;           // set when the cell holds a formula
+    Value value;                  // the constant, or the formula's last result
+    std::uint32_t format = 0;     // in the book's format table; 0 is the default format
+    std::uint8_t calculation = 0; // recalculation state, owned by the calculator
 
     bool isBlank() const { return !formula && value.isEmpty() && format == 0; }
     friend bool operator==(const Cell& a, const Cell& b) {
@@ -42,10 +43,53 @@ struct Cell {
     }
 };
 
+// The cells of one column, in row order. A sorted array: lookups and runs down a column (what
+// recalculation does most) stay in the processor's cache.
+class CellColumn {
+  public:
+    using Entry = std::pair<int, Cell>;
+    using Iterator = std::vector<Entry>::iterator;
+    using ConstIterator = std::vector<Entry>::const_iterator;
+
+    ConstIterator lowerBound(int row) const {
+        return std::lower_bound(cells_.begin(), cells_.end(), row,
+                                [](const Entry& e, int r) { return e.first < r; });
+    }
+    Iterator lowerBound(int row) {
+        return std::lower_bound(cells_.begin(), cells_.end(), row,
+                                [](const Entry& e, int r) { return e.first < r; });
+    }
+    const Cell* find(int row) const {
+        const auto it = lowerBound(row);
+        return it != cells_.end() && it->first == row ? &it->second : nullptr;
+    }
+    Cell& at(int row) {
+        const auto it = lowerBound(row);
+        if (it != cells_.end() && it->first == row) return it->second;
+        return cells_.insert(it, {row, Cell()})->second;
+    }
+    void erase(int row) {
+        const auto it = lowerBound(row);
+        if (it != cells_.end() && it->first == row) cells_.erase(it);
+    }
+    // Adds count to the rows at `at` and beyond (none may land on a row that is kept).
+    void shiftRows(int at, int count) {
+        for (auto it = lowerBound(at); it != cells_.end(); ++it)
+            it->first += count;
+    }
+    bool empty() const { return cells_.empty(); }
+    int firstRow() const { return cells_.front().first; }
+    int lastRow() const { return cells_.back().first; }
+    ConstIterator begin() const { return cells_.begin(); }
+    ConstIterator end() const { return cells_.end(); }
+    Iterator end() { return cells_.end(); }
+
+  private:
+    std::vector<Entry> cells_;
+};
+
 class Sheet {
   public:
-    using Column = std::map<int, Cell>; // by row
-
     Sheet(int id, QString name) : id_(id), name_(std::move(name)) {}
 
     int id() const { return id_; }
@@ -65,13 +109,13 @@ class Sheet {
     // Calls visit(row, col, cell) for the stored cells of a range, column by column.
     template <typename Visit> void forEachIn(const CellRange& range, Visit&& visit) const {
         for (auto c = columns_.lower_bound(range.left); c != columns_.end() && c->first <= range.right; ++c)
-            for (auto r = c->second.lower_bound(range.top); r != c->second.end() && r->first <= range.bottom;
+            for (auto r = c->second.lowerBound(range.top); r != c->second.end() && r->first <= range.bottom;
                  ++r)
                 visit(r->first, c->first, r->second);
     }
     template <typename Visit> void forEachIn(const CellRange& range, Visit&& visit) {
         for (auto c = columns_.lower_bound(range.left); c != columns_.end() && c->first <= range.right; ++c)
-            for (auto r = c->second.lower_bound(range.top); r != c->second.end() && r->first <= range.bottom;
+            for (auto r = c->second.lowerBound(range.top); r != c->second.end() && r->first <= range.bottom;
                  ++r)
                 visit(r->first, c->first, r->second);
     }
@@ -92,7 +136,7 @@ class Sheet {
   private:
     int id_;
     QString name_;
-    std::map<int, Column> columns_;
+    std::map<int, CellColumn> columns_;
 };
 
 class Book : public CellSource {

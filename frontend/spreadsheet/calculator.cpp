@@ -1,7 +1,6 @@
 #include "spreadsheet/calculator.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace frontend::spreadsheet {
 namespace {
@@ -119,7 +118,7 @@ void Calculator::markDirty(CellKey key, std::vector<CellKey>& queue) {
     Cell* c = cell(key);
     if (!c || !c->formula || c->calculation != Clean) return;
     c->calculation = Dirty;
-    dirty_.push_back(key);
+    dirty_.push_back({key, c});
     queue.push_back(key);
 }
 
@@ -147,31 +146,31 @@ void Calculator::propagate(std::vector<CellKey> queue) {
     }
 }
 
-void Calculator::evaluateFrom(CellKey start, ChangedArea& area) {
-    struct Step {
-        CellKey key;
-        bool finishing;
-    };
-    std::vector<Step> stack{{start, false}};
-    std::vector<CellKey> path; // the formulas being visited, each waiting for the next
-    std::unordered_set<CellKey> circular;
+void Calculator::evaluateFrom(const DirtyCell& start, ChangedArea& area) {
+    std::vector<Step>& stack = walk_;
+    std::vector<CellKey>& path = path_;
+    std::unordered_set<CellKey>& circular = circular_;
+    stack.assign(1, {start.key, start.cell, false});
+    path.clear();
+    circular.clear();
+    // No cell is added or removed during the walk, so the cells stay where they are.
     while (!stack.empty()) {
         const Step step = stack.back();
         stack.pop_back();
-        Cell* c = cell(step.key);
+        Cell* c = step.cell;
         if (!step.finishing) {
             if (c->calculation != Dirty) continue;
             c->calculation = Visiting;
             path.push_back(step.key);
-            stack.push_back({step.key, true});
+            stack.push_back({step.key, c, true});
             ForEachPrecedent(*c->formula, SheetOf(step.key), [&](int sheetId, const CellRange& range) {
-                const Sheet* sheet = book_.sheetWithId(sheetId);
+                Sheet* sheet = book_.sheetWithId(sheetId);
                 if (!sheet) return;
-                sheet->forEachIn(range, [&](int row, int col, const Cell& precedent) {
+                sheet->forEachIn(range, [&](int row, int col, Cell& precedent) {
                     if (!precedent.formula) return;
                     const CellKey key = KeyOf(sheetId, row, col);
                     if (precedent.calculation == Dirty) {
-                        stack.push_back({key, false});
+                        stack.push_back({key, &precedent, false});
                     } else if (precedent.calculation == Visiting) {
                         // Every formula on the path from that one to this one reads the next.
                         const auto from = std::find(path.begin(), path.end(), key);
@@ -193,10 +192,10 @@ void Calculator::evaluateFrom(CellKey start, ChangedArea& area) {
 }
 
 void Calculator::evaluateDirty(ChangedArea& area) {
-    for (std::size_t i = 0; i < dirty_.size(); ++i)
-        if (const Cell* c = cell(dirty_[i]); c && c->calculation == Dirty) evaluateFrom(dirty_[i], area);
-    for (CellKey key : dirty_)
-        if (const Cell* c = cell(key)) c->calculation = Clean;
+    for (const DirtyCell& dirty : dirty_)
+        if (dirty.cell->calculation == Dirty) evaluateFrom(dirty, area);
+    for (const DirtyCell& dirty : dirty_)
+        dirty.cell->calculation = Clean;
     dirty_.clear();
 }
 
@@ -216,11 +215,11 @@ void Calculator::recalculate(const std::vector<CellKey>& changed, ChangedArea& a
 
 void Calculator::recalculateAll(ChangedArea& area) {
     for (int n = 1; n <= book_.sheetCount(); ++n) {
-        const Sheet& sheet = book_.sheet(n);
-        sheet.forEach([&](int row, int col, const Cell& c) {
+        Sheet& sheet = book_.sheet(n);
+        sheet.forEachIn(CellRange{1, 1, MaxRows, MaxColumns}, [&](int row, int col, Cell& c) {
             if (c.formula && c.calculation == Clean) {
                 c.calculation = Dirty;
-                dirty_.push_back(KeyOf(sheet.id(), row, col));
+                dirty_.push_back({KeyOf(sheet.id(), row, col), &c});
             }
         });
     }

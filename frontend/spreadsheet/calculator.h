@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace frontend::spreadsheet {
 
@@ -71,15 +72,28 @@ class Calculator {
     void markDirty(CellKey key, std::vector<CellKey>& queue);
     void propagate(std::vector<CellKey> queue);
     void evaluateDirty(ChangedArea& area);
-    void evaluateFrom(CellKey start, ChangedArea& area);
+    struct DirtyCell {
+        CellKey key;
+        Cell* cell;
+    };
+    void evaluateFrom(const DirtyCell& start, ChangedArea& area);
 
     Book& book_;
     std::unordered_map<CellKey, std::vector<CellKey>> cellListeners_;
     std::map<RangeId, RangeListener> rangeListeners_;
     std::unordered_map<std::uint64_t, std::vector<RangeListener*>> columnListeners_; // by sheet and column
     std::vector<RangeListener*> wideListeners_; // ranges over many columns, checked for every change
-    std::vector<CellKey> dirty_;
+    std::vector<DirtyCell> dirty_;
     std::uint64_t pass_ = 0;
+    // The depth-first walk's work lists, kept from one walk to the next.
+    struct Step {
+        CellKey key;
+        Cell* cell;
+        bool finishing;
+    };
+    std::vector<Step> walk_;
+    std::vector<CellKey> path_; // the formulas being visited, each waiting for the next
+    std::unordered_set<CellKey> circular_;
 };
 
 } // namespace frontend::spreadsheet

@@ -806,11 +806,4 @@ FormulaPtr AfterSheetDeleted(const FormulaPtr& formula, int sheet) {
     return Rewritten(formula, [sheet](Token& t) { return t.sheet != sheet; });
 }
 
-void ForEachPrecedent(const Formula& formula, int ownSheet,
-                      const std::function<void(int sheet, const CellRange& range)>& visit) {
-    for (const Token& t : formula.tokens())
-        if (t.type == Token::Type::Reference || t.type == Token::Type::Range)
-            visit(t.sheet ? t.sheet : ownSheet, t.range());
-}
-
 } // namespace frontend::spreadsheet

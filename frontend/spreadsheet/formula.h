@@ -162,9 +162,12 @@ FormulaPtr AfterStructuralChange(const FormulaPtr& formula, int ownSheet, const 
 // The formula after a sheet is deleted: references into it become #REF!.
 FormulaPtr AfterSheetDeleted(const FormulaPtr& formula, int sheet);
 
-// Calls `visit` with every cell or range the formula reads (the sheet resolved).
-void ForEachPrecedent(const Formula& formula, int ownSheet,
-                      const std::function<void(int sheet, const CellRange& range)>& visit);
+// Calls visit(sheet, range) with every cell or range the formula reads (the sheet resolved).
+template <typename Visit> void ForEachPrecedent(const Formula& formula, int ownSheet, Visit&& visit) {
+    for (const Token& t : formula.tokens())
+        if (t.type == Token::Type::Reference || t.type == Token::Type::Range)
+            visit(t.sheet ? t.sheet : ownSheet, t.range());
+}
 
 } // namespace frontend::spreadsheet
 

@@ -36,8 +36,9 @@ class Evaluator {
         : formula_(formula), ownSheet_(ownSheet), cells_(cells) {}
 
     Value run() {
-        std::vector<Operand> stack;
-        stack.reserve(16);
+        // Kept from one evaluation to the next: recalculating a column must not allocate for each cell.
+        static thread_local std::vector<Operand> stack;
+        stack.clear();
         for (const Token& t : formula_.tokens()) {
             switch (t.type) {
             case Token::Type::Number:
@@ -420,8 +421,11 @@ class Evaluator {
     const Formula& formula_;
     int ownSheet_;
     const CellSource& cells_;
-    std::vector<double> numbers_;
+    // The numbers an aggregate function sees, kept from one call to the next.
+    static thread_local std::vector<double> numbers_;
 };
+
+thread_local std::vector<double> Evaluator::numbers_;
 
 } // namespace
 

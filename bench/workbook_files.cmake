@@ -1,0 +1,1 @@
+add_bench(workbook_files spreadsheet)
