@@ -1,9 +1,11 @@
-// Test entry point of the workbook library: a core application (no windows), then GoogleTest.
-#include <QCoreApplication>
+// Test entry point of the workbook library: an application on the offscreen platform (the table
+// model's fonts need one), then GoogleTest.
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
