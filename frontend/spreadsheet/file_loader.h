@@ -52,8 +52,9 @@ class BookLoader {
     bool beyondSheet_ = false;
 };
 
-// The book of a file read through orcus (.xlsx or .ods), given the whole file.
-std::variant<OpenedWorkbook, FileError> ReadOrcusFile(const QByteArray& content, WorkbookFileType type);
+// The book of a zip-packed workbook (.xlsx or .ods, told apart by their content) read through
+// orcus, given the whole file.
+std::variant<OpenedWorkbook, FileError> ReadZipWorkbook(const QByteArray& content);
 // The book of a legacy .xls file (its path and whole content) read through freexl.
 std::variant<OpenedWorkbook, FileError> ReadXlsFile(const QString& path, const QByteArray& content);
 // Writes an .xlsx file.

@@ -551,6 +551,42 @@ class Factory final : public iface::import_factory {
     std::vector<std::unique_ptr<SheetImport>> sheets_;
 };
 
+// True when the zip directory of a workbook file describes entries that lie within the file and
+// unpack to a sensible size. orcus trusts those sizes and allocates what they claim before it
+// finds out that a damaged file does not hold it.
+bool ZipDirectoryIsSound(const QByteArray& zip) {
+    constexpr qsizetype EndRecord = 22;
+    constexpr std::uint64_t LargestEntry = std::uint64_t{1} << 30;
+    const auto u16 = [&zip](qsizetype at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at]) |
+                                          static_cast<unsigned char>(zip[at + 1]) << 8);
+    };
+    const auto u32 = [&u16](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    if (zip.size() < EndRecord) return false;
+    // The end record, followed by a comment of up to 65535 bytes.
+    qsizetype end = -1;
+    for (qsizetype at = zip.size() - EndRecord; at >= 0 && at >= zip.size() - EndRecord - 65535; --at)
+        if (u32(at) == 0x06054b50 && at + EndRecord + u16(at + 20) == zip.size()) {
+            end = at;
+            break;
+        }
+    if (end < 0) return false;
+    const std::uint32_t entries = u16(end + 10);
+    qsizetype at = u32(end + 16);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        if (at < 0 || at + 46 > end || u32(at) != 0x02014b50) return false;
+        const std::uint64_t compressed = u32(at + 20), unpacked = u32(at + 24), local = u32(at + 42);
+        const qsizetype names = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
+        if (unpacked > LargestEntry || local + 30 > static_cast<std::uint64_t>(zip.size())) return false;
+        const qsizetype data = static_cast<qsizetype>(local) + 30 + u16(static_cast<qsizetype>(local) + 26) +
+                               u16(static_cast<qsizetype>(local) + 28);
+        if (static_cast<std::uint64_t>(data) + compressed > static_cast<std::uint64_t>(zip.size()))
+            return false;
+        at += 46 + names + extra + comment;
+    }
+    return true;
+}
+
 // The formats given: to every position of a small range, to the cells in use of a large one (a
 // whole column's format, say).
 void ApplyFormats(Reading& reading) {
@@ -575,7 +611,23 @@ void ApplyFormats(Reading& reading) {
 
 } // namespace
 
-std::variant<OpenedWorkbook, FileError> ReadOrcusFile(const QByteArray& content, WorkbookFileType type) {
+std::variant<OpenedWorkbook, FileError> ReadZipWorkbook(const QByteArray& content) {
+    if (!ZipDirectoryIsSound(content))
+        return Unreadable(
+            QStringLiteral("The workbook file is damaged (its parts are not where its directory says)"));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.constData());
+    const auto size = static_cast<std::size_t>(content.size());
+    WorkbookFileType type = WorkbookFileType::None;
+    try {
+        if (orcus::orcus_xlsx::detect(bytes, size))
+            type = WorkbookFileType::Xlsx;
+        else if (orcus::orcus_ods::detect(bytes, size))
+            type = WorkbookFileType::Ods;
+    } catch (...) {
+    }
+    if (type == WorkbookFileType::None)
+        return Unreadable(
+            QStringLiteral("The file is a zip archive but no workbook of a kind this program reads"));
     Reading reading;
     Factory factory(reading);
     const std::string_view stream(content.constData(), static_cast<std::size_t>(content.size()));

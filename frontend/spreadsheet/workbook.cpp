@@ -724,6 +724,69 @@ QString Workbook::pasteText(int sheet, CellPos topLeft, const QString& text) {
     return {};
 }
 
+bool Workbook::matches(int sheet, int row, int col, const FindOptions& find) const {
+    if (find.text.isEmpty()) return false;
+    const QString text = find.inShownValues ? displayText(sheet, row, col) : inputText(sheet, row, col);
+    const Qt::CaseSensitivity cs = find.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return find.wholeCell ? text.compare(find.text, cs) == 0 : text.contains(find.text, cs);
+}
+
+std::optional<CellPos> Workbook::findNext(int sheet, CellPos after, const FindOptions& find) const {
+    // The cells in use, in reading order.
+    std::vector<CellPos> cells;
+    book_.sheet(sheet).forEach([&cells](int row, int col, const Cell&) { cells.push_back({row, col}); });
+    std::sort(cells.begin(), cells.end(),
+              [](CellPos a, CellPos b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    const auto start = std::upper_bound(cells.begin(), cells.end(), after, [](CellPos a, CellPos b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    for (auto it = start; it != cells.end(); ++it)
+        if (matches(sheet, it->row, it->col, find)) return *it;
+    for (auto it = cells.begin(); it != start; ++it)
+        if (matches(sheet, it->row, it->col, find)) return *it;
+    return std::nullopt;
+}
+
+std::optional<Workbook::CellChange> Workbook::replacement(int sheet, int row, int col,
+                                                          const FindOptions& find,
+                                                          const QString& replacement) const {
+    FindOptions typed = find;
+    typed.inShownValues = false;
+    if (!matches(sheet, row, col, typed)) return std::nullopt;
+    const Qt::CaseSensitivity cs = find.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QString text = inputText(sheet, row, col);
+    if (find.wholeCell)
+        text = replacement;
+    else
+        text.replace(find.text, replacement, cs);
+    const auto read = ReadCellInput(text, book_);
+    const auto* input = std::get_if<CellInput>(&read);
+    if (!input) return std::nullopt;
+    const Cell* old = cell(sheet, row, col);
+    Cell after = old ? *old : Cell();
+    after.formula = input->formula;
+    after.value = input->value;
+    return CellChange{idOf(sheet), row, col, old ? *old : Cell(), std::move(after)};
+}
+
+int Workbook::replace(int sheet, CellPos cell, const FindOptions& find, const QString& replacement) {
+    auto change = this->replacement(sheet, cell.row, cell.col, find, replacement);
+    if (!change) return 0;
+    pushCells({std::move(*change)}, QStringLiteral("Replace"));
+    return 1;
+}
+
+int Workbook::replaceAll(int sheet, const FindOptions& find, const QString& replacement) {
+    std::vector<CellChange> changes;
+    book_.sheet(sheet).forEach([&](int row, int col, const Cell&) {
+        if (auto change = this->replacement(sheet, row, col, find, replacement))
+            changes.push_back(std::move(*change));
+    });
+    const int count = static_cast<int>(changes.size());
+    pushCells(std::move(changes), QStringLiteral("Replace All"));
+    return count;
+}
+
 double Workbook::columnWidth(int sheet, int col) const {
     const auto& widths = book_.sheet(sheet).columnWidths;
     const auto it = widths.find(col);

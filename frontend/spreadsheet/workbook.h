@@ -29,6 +29,15 @@ QString ShownText(const Value& value, const CellFormat& format);
 
 enum class ClearPart { All, Contents, Formats };
 
+// What Find and Replace look for: a text within the cells' typed texts (formulas as typed) or
+// within what they show, in either case or matching it, as part of a cell or as the whole cell.
+struct FindOptions {
+    QString text;
+    bool matchCase = false;
+    bool wholeCell = false;
+    bool inShownValues = false; // else in the typed texts
+};
+
 struct SortKey {
     int column = 1;
     bool ascending = true;
@@ -132,6 +141,15 @@ class Workbook final : public QObject {
     // a broken formula stays text). Returns why it was refused, or an empty text.
     QString pasteText(int sheet, CellPos topLeft, const QString& text);
 
+    // Find and replace. The next cell after `after` (by rows, left to right, going round to the
+    // sheet's start) whose text holds what is looked for; nothing when no cell does.
+    std::optional<CellPos> findNext(int sheet, CellPos after, const FindOptions& find) const;
+    // Replaces what is looked for in the typed text of one cell, or of every cell of the sheet (one
+    // undo step), and returns how many cells changed. A cell whose new text would be a formula that
+    // cannot be read is left as it was.
+    int replace(int sheet, CellPos cell, const FindOptions& find, const QString& replacement);
+    int replaceAll(int sheet, const FindOptions& find, const QString& replacement);
+
     // Layout.
     double columnWidth(int sheet, int col) const;
     double rowHeight(int sheet, int row) const;
@@ -185,6 +203,10 @@ class Workbook final : public QObject {
     void recalculateEverything();
     void announce(const ChangedArea& area);
     void fill(int sheet, const CellRange& range, bool down);
+    bool matches(int sheet, int row, int col, const FindOptions& find) const;
+    // The change of one cell by a replacement, if it matches and the result can be read.
+    std::optional<CellChange> replacement(int sheet, int row, int col, const FindOptions& find,
+                                          const QString& replacement) const;
 
     Book book_;
     Calculator calculator_{book_};

@@ -225,15 +225,7 @@ std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path) {
     auto read = ReadWhole(path);
     if (auto* error = std::get_if<FileError>(&read)) return *error;
     const QByteArray& content = std::get<QByteArray>(read);
-    if (content.startsWith("PK\x03\x04")) {
-        auto xlsx = ReadOrcusFile(content, WorkbookFileType::Xlsx);
-        if (std::holds_alternative<OpenedWorkbook>(xlsx)) return xlsx;
-        auto ods = ReadOrcusFile(content, WorkbookFileType::Ods);
-        if (std::holds_alternative<OpenedWorkbook>(ods)) return ods;
-        // The description of the format the file claims to be.
-        if (content.contains("application/vnd.oasis.opendocument.spreadsheet")) return ods;
-        return xlsx;
-    }
+    if (content.startsWith("PK\x03\x04")) return ReadZipWorkbook(content);
     if (content.startsWith("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1")) return ReadXlsFile(path, content);
     const auto text = DecodeText(content);
     if (!text)

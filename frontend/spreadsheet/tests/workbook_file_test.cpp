@@ -328,6 +328,13 @@ TEST(Opening, FormulasThatCannotBeReadHereKeepTheFilesValuesAndAreNamedInANote) 
     EXPECT_EQ(Input(read, 1, "A2"), "=A1");
 }
 
+// A zip file whose directory says its first part packs into 4 GB.
+QByteArray ClaimingFourGigabytes(QByteArray zip) {
+    const qsizetype directory = zip.indexOf("PK\x01\x02");
+    zip.replace(directory + 20, 4, "\xff\xff\xff\xff");
+    return zip;
+}
+
 TEST(Opening, FilesThatCannotBeReadAreRefusedWholeWithTheUnreadableFileError) {
     QTemporaryDir folder;
     Workbook good;
@@ -340,6 +347,8 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedWholeWithTheUnreadableFileError) {
         {"half.xlsx", whole.left(whole.size() / 2)},
         {"zip.xlsx", whole.left(4) + QByteArray(200, 'x')},
         {"empty.xls", QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + QByteArray(600, '\0')},
+        {"claims 4 GB.xlsx", ClaimingFourGigabytes(whole)},
+        {"zipped text.xlsx", whole.left(whole.indexOf("PK\x01\x02")) /* no directory */},
     };
     for (const auto& [name, bytes] : files) {
         const QString path = folder.filePath(name);

@@ -375,6 +375,35 @@ TEST(Clipboard, TabSeparatedTextBothWays) {
     EXPECT_FALSE(book.pasteText(1, {1, MaxColumns}, "1\t2").isEmpty());
 }
 
+TEST(FindAndReplace, FindInReadingOrderRoundTheSheetAndReplaceInTypedTexts) {
+    Workbook book;
+    Type(book, 1, "B2", "=SUM(A1:A3)");
+    Type(book, 1, "A3", "Sum of x");
+    Type(book, 1, "C1", "12.5");
+    Type(book, 1, "D9", "sum");
+    const FindOptions sum{"sum"};
+    EXPECT_EQ(book.findNext(1, {1, 1}, sum), (CellPos{2, 2}));
+    EXPECT_EQ(book.findNext(1, {2, 2}, sum), (CellPos{3, 1}));
+    EXPECT_EQ(book.findNext(1, {3, 1}, sum), (CellPos{9, 4}));
+    EXPECT_EQ(book.findNext(1, {9, 4}, sum), (CellPos{2, 2})); // round to the start
+    EXPECT_EQ(book.findNext(1, {1, 1}, {"sum", true}), (CellPos{9, 4}));
+    EXPECT_EQ(book.findNext(1, {1, 1}, {"sum", false, true}), (CellPos{9, 4}));
+    EXPECT_EQ(book.findNext(1, {1, 1}, {"12.50", false, false, false}), std::nullopt);
+    book.setFormat(
+        1, {CellRange::Of({1, 3})}, [](CellFormat& f) { f.numberFormat = "0.00"; }, "Format");
+    EXPECT_EQ(book.findNext(1, {1, 1}, {"12.50", false, false, true}), (CellPos{1, 3}));
+
+    EXPECT_EQ(book.replaceAll(1, {"A3"}, "A4"), 1);
+    EXPECT_EQ(Input(book, 1, "B2"), "=SUM(A1:A4)");
+    EXPECT_EQ(book.replaceAll(1, {"SUM("}, "SUM(("), 0); // a broken formula: left as it was
+    EXPECT_EQ(book.replace(1, {3, 1}, {"x"}, "y"), 1);
+    EXPECT_EQ(Input(book, 1, "A3"), "Sum of y");
+    EXPECT_EQ(book.replaceAll(1, {"sum", false, true}, "total"), 1);
+    EXPECT_EQ(Input(book, 1, "D9"), "total");
+    book.undoStack()->undo();
+    EXPECT_EQ(Input(book, 1, "D9"), "sum");
+}
+
 TEST(ModifiedFlag, SetByEditsClearedBySavingAndByUndoingBackToTheSavedState) {
     Workbook book;
     QSignalSpy modified(&book, &Workbook::modifiedChanged);
