@@ -32,40 +32,31 @@ void FillSheet(Workbook& book) {
     book.fillDown(1, {1, 4, Rows, 4});
 }
 
-void BM_RecalculateAllAfterTheFactorChanges(benchmark::State& state) {
+// Gives one cell a new number again and again, each time recalculating what depends on it.
+void ChangeRepeatedly(benchmark::State& state, CellPos cell) {
     Workbook book;
     FillSheet(book);
-    double factor = 2;
+    double number = 2;
     for (auto _ : state) {
-        factor += 1;
-        book.setCellValue(1, {1, 6}, Value::Number(factor));
+        number += 1;
+        book.setCellValue(1, cell, Value::Number(number));
         benchmark::DoNotOptimize(book.value(1, Rows, 3));
     }
+}
+
+void BM_RecalculateAllAfterTheFactorChanges(benchmark::State& state) {
+    ChangeRepeatedly(state, {1, 6});
 }
 BENCHMARK(BM_RecalculateAllAfterTheFactorChanges)->Unit(benchmark::kMillisecond);
 
 void BM_RecalculateAfterTheFirstValueChanges(benchmark::State& state) {
-    Workbook book;
-    FillSheet(book);
-    double first = 0;
-    for (auto _ : state) {
-        first += 1;
-        book.setCellValue(1, {1, 1}, Value::Number(first));
-        benchmark::DoNotOptimize(book.value(1, Rows, 3));
-    }
+    ChangeRepeatedly(state, {1, 1});
 }
 BENCHMARK(BM_RecalculateAfterTheFirstValueChanges)->Unit(benchmark::kMillisecond);
 
 // A change that nothing depends on: only the cell itself.
 void BM_ChangeOfAnUnreadCell(benchmark::State& state) {
-    Workbook book;
-    FillSheet(book);
-    double value = 0;
-    for (auto _ : state) {
-        value += 1;
-        book.setCellValue(1, {1, 10}, Value::Number(value));
-        benchmark::DoNotOptimize(book.value(1, 1, 10));
-    }
+    ChangeRepeatedly(state, {1, 10});
 }
 BENCHMARK(BM_ChangeOfAnUnreadCell)->Unit(benchmark::kMicrosecond);
 

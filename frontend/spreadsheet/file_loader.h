@@ -60,6 +60,9 @@ std::variant<OpenedWorkbook, FileError> ReadXlsFile(const QString& path, const Q
 // Writes an .xlsx file.
 std::optional<FileError> WriteXlsxFile(const Book& book, const QString& path, int activeSheet);
 
+// ReadWorkbookFile, with the libraries' readers run in this process or in a child process.
+std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path, bool inChildProcess);
+
 // A description for the unreadable-file error.
 FileError Unreadable(const QString& description);
 

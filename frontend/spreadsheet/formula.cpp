@@ -391,22 +391,27 @@ class Parser {
         return true;
     }
 
+    // Reads a text in `quote` marks at pos_, a doubled mark standing for one; false at the end of
+    // the formula.
+    bool quoted(QChar quote, QString& value) {
+        const qsizetype start = pos_++;
+        while (pos_ < s_.size()) {
+            if (s_[pos_] != quote) {
+                value += s_[pos_++];
+            } else if (pos_ + 1 < s_.size() && s_[pos_ + 1] == quote) {
+                value += quote;
+                pos_ += 2;
+            } else {
+                ++pos_;
+                return true;
+            }
+        }
+        return fail(start, QStringLiteral("A closing quotation mark is missing"));
+    }
+
     bool text() {
         QString value;
-        ++pos_;
-        while (true) {
-            if (pos_ >= s_.size()) return fail(pos_, QStringLiteral("A closing quotation mark is missing"));
-            if (s_[pos_] == u'"') {
-                if (pos_ + 1 < s_.size() && s_[pos_ + 1] == u'"') {
-                    value += u'"';
-                    pos_ += 2;
-                    continue;
-                }
-                ++pos_;
-                break;
-            }
-            value += s_[pos_++];
-        }
+        if (!quoted(u'"', value)) return false;
         if (value.size() > MaxTextLength) return fail(pos_, QStringLiteral("The text is too long"));
         Token t;
         t.type = Token::Type::Text;
@@ -431,20 +436,7 @@ class Parser {
     bool quotedSheet() {
         const qsizetype start = pos_;
         QString name;
-        ++pos_;
-        while (true) {
-            if (pos_ >= s_.size()) return fail(start, QStringLiteral("A closing quotation mark is missing"));
-            if (s_[pos_] == u'\'') {
-                if (pos_ + 1 < s_.size() && s_[pos_ + 1] == u'\'') {
-                    name += u'\'';
-                    pos_ += 2;
-                    continue;
-                }
-                ++pos_;
-                break;
-            }
-            name += s_[pos_++];
-        }
+        if (!quoted(u'\'', name)) return false;
         if (pos_ >= s_.size() || s_[pos_] != u'!')
             return fail(pos_, QStringLiteral("A \"!\" must follow a sheet name"));
         ++pos_;

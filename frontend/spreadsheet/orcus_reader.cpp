@@ -552,11 +552,13 @@ class Factory final : public iface::import_factory {
 };
 
 // True when the zip directory of a workbook file describes entries that lie within the file and
-// unpack to a sensible size. orcus trusts those sizes and allocates what they claim before it
-// finds out that a damaged file does not hold it.
+// unpack to what they can hold. orcus trusts the sizes it finds there and sets aside the memory
+// they claim before it finds out that a damaged file does not hold it (a 2 kB file claiming a
+// gigabyte, say).
 bool ZipDirectoryIsSound(const QByteArray& zip) {
     constexpr qsizetype EndRecord = 22;
-    constexpr std::uint64_t LargestEntry = std::uint64_t{1} << 30;
+    constexpr std::uint64_t Stored = 0, Deflated = 8;
+    constexpr std::uint64_t DeflateRatio = 1032; // the most that deflate packs into one byte
     const auto u16 = [&zip](qsizetype at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(zip[at]) |
                                           static_cast<unsigned char>(zip[at + 1]) << 8);
@@ -575,9 +577,13 @@ bool ZipDirectoryIsSound(const QByteArray& zip) {
     qsizetype at = u32(end + 16);
     for (std::uint32_t i = 0; i < entries; ++i) {
         if (at < 0 || at + 46 > end || u32(at) != 0x02014b50) return false;
-        const std::uint64_t compressed = u32(at + 20), unpacked = u32(at + 24), local = u32(at + 42);
+        const std::uint64_t method = u16(at + 10), compressed = u32(at + 20), unpacked = u32(at + 24);
+        const std::uint64_t local = u32(at + 42);
         const qsizetype names = u16(at + 28), extra = u16(at + 30), comment = u16(at + 32);
-        if (unpacked > LargestEntry || local + 30 > static_cast<std::uint64_t>(zip.size())) return false;
+        if (method == Stored ? unpacked != compressed
+                             : method != Deflated || unpacked > compressed * DeflateRatio + 65536)
+            return false;
+        if (local + 30 > static_cast<std::uint64_t>(zip.size())) return false;
         const qsizetype data = static_cast<qsizetype>(local) + 30 + u16(static_cast<qsizetype>(local) + 26) +
                                u16(static_cast<qsizetype>(local) + 28);
         if (static_cast<std::uint64_t>(data) + compressed > static_cast<std::uint64_t>(zip.size()))

@@ -146,15 +146,11 @@ class Workbook::InsertSheetCommand : public QUndoCommand {
             workbook_.book_.putSheet(number_, std::move(kept_));
         else
             workbook_.book_.insertSheet(number_, workbook_.book_.freeSheetName());
-        workbook_.current_ = number_;
-        emit workbook_.sheetsChanged();
-        emit workbook_.currentSheetChanged(number_);
+        workbook_.sheetsRearranged(number_);
     }
     void undo() override {
         kept_ = workbook_.book_.takeSheet(number_);
-        workbook_.current_ = std::min(workbook_.current_, workbook_.sheetCount());
-        emit workbook_.sheetsChanged();
-        emit workbook_.currentSheetChanged(workbook_.current_);
+        workbook_.sheetsRearranged(workbook_.current_);
     }
 
   private:
@@ -183,20 +179,16 @@ class Workbook::DeleteSheetCommand : public QUndoCommand {
         for (const CellChange& c : rewritten_)
             book.sheetWithId(c.sheet)->find(c.row, c.col)->formula = AfterSheetDeleted(c.before.formula, id);
         kept_ = book.takeSheet(number_);
-        if (workbook_.current_ > book.sheetCount()) workbook_.current_ = book.sheetCount();
         workbook_.recalculateEverything();
-        emit workbook_.sheetsChanged();
-        emit workbook_.currentSheetChanged(workbook_.current_);
+        workbook_.sheetsRearranged(workbook_.current_);
     }
     void undo() override {
         Book& book = workbook_.book_;
         book.putSheet(number_, std::move(kept_));
         for (const CellChange& c : rewritten_)
             book.sheetWithId(c.sheet)->put(c.row, c.col, c.before);
-        workbook_.current_ = number_;
         workbook_.recalculateEverything();
-        emit workbook_.sheetsChanged();
-        emit workbook_.currentSheetChanged(workbook_.current_);
+        workbook_.sheetsRearranged(number_);
     }
 
   private:
@@ -366,6 +358,12 @@ void Workbook::applyCells(const std::vector<CellChange>& changes, bool after) {
 void Workbook::announce(const ChangedArea& area) {
     for (const auto& [id, range] : area.bySheet())
         if (const int number = book_.numberOf(id)) emit cellsChanged(number, range);
+}
+
+void Workbook::sheetsRearranged(int current) {
+    current_ = std::clamp(current, 1, sheetCount());
+    emit sheetsChanged();
+    emit currentSheetChanged(current_);
 }
 
 void Workbook::recalculateEverything() {

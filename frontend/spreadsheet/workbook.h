@@ -201,6 +201,8 @@ class Workbook final : public QObject {
                          const Layout& before);
     void applyLayout(int sheetId, const Layout& layout);
     void recalculateEverything();
+    // After sheets came or went: the current sheet (within the sheets there are) and the signals.
+    void sheetsRearranged(int current);
     void announce(const ChangedArea& area);
     void fill(int sheet, const CellRange& range, bool down);
     bool matches(int sheet, int row, int col, const FindOptions& find) const;

@@ -1,6 +1,7 @@
 #include "spreadsheet/workbook_file.h"
 
 #include "spreadsheet/cell_reference.h"
+#include "spreadsheet/child_reader.h"
 #include "spreadsheet/file_loader.h"
 #include "spreadsheet/number_text.h"
 #include "spreadsheet/tab_text.h"
@@ -222,11 +223,20 @@ OpenedWorkbook BookLoader::finish(WorkbookFileType type) {
 }
 
 std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path) {
+    return ReadWorkbookFile(path, true);
+}
+
+std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path, bool inChildProcess) {
     auto read = ReadWhole(path);
     if (auto* error = std::get_if<FileError>(&read)) return *error;
     const QByteArray& content = std::get<QByteArray>(read);
-    if (content.startsWith("PK\x03\x04")) return ReadZipWorkbook(content);
-    if (content.startsWith("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1")) return ReadXlsFile(path, content);
+    // The libraries' readers run apart from the program; text is read here.
+    const auto apart = [inChildProcess](const std::function<WorkbookReading()>& reader) {
+        return inChildProcess ? ReadInChildProcess(reader) : reader();
+    };
+    if (content.startsWith("PK\x03\x04")) return apart([&content] { return ReadZipWorkbook(content); });
+    if (content.startsWith("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"))
+        return apart([&path, &content] { return ReadXlsFile(path, content); });
     const auto text = DecodeText(content);
     if (!text)
         return Unreadable(

@@ -36,7 +36,8 @@ struct OpenedWorkbook {
 };
 
 // Reads a workbook file whole; nothing of a file that fails is returned. Formulas come back as
-// formulas (not from .xls files, which give their values), recalculated once adopted.
+// formulas (not from .xls files, which give their values), recalculated once adopted. .xlsx, .ods
+// and .xls files are read in a child process, which a damaged file may end without harm.
 std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path);
 
 // Writes the book as .xlsx (every sheet; `sheet` becomes the active one) or as tab-separated text

@@ -2,6 +2,7 @@
 // ".ods", ".xls", ".csv" or ".txt"): any content is read or refused with the unreadable-file error,
 // and a book that is read recalculates.
 #include "spreadsheet/calculator.h"
+#include "spreadsheet/file_loader.h"
 #include "spreadsheet/workbook_file.h"
 #include "spreadsheet/xls_records.h"
 
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(content);
     }
     if (QByteArrayView(READER_SUFFIX) == ".xls") (void)ReadXlsRecords(content);
-    auto read = ReadWorkbookFile(path);
+    // In this process, so that a crash in a reader shows; the program reads in a child process.
+    auto read = ReadWorkbookFile(path, false);
     if (auto* error = std::get_if<FileError>(&read)) {
         if (error->number != UnreadableFileError || error->description.isEmpty()) __builtin_trap();
         return 0;

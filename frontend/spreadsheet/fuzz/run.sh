@@ -4,7 +4,9 @@
 #   frontend/spreadsheet/fuzz/run.sh [seconds per target] [target ...]
 #   targets: formula xlsx ods xls csv txt (default: all; 60 seconds each; not part of the tests)
 # Work files go to build-fuzz/spreadsheet/ at the top of the tree; inputs that crashed are kept in
-# frontend/spreadsheet/fuzz/regressions/ and are run first every time.
+# frontend/spreadsheet/fuzz/regressions/ and are run first every time. The readers run in this
+# process here (the program runs them in a child process): orcus asserts and aborts on some damaged
+# files, so the fuzzer goes on past crashes and keeps each one for a look at its stack.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../../.." && pwd)
@@ -17,10 +19,17 @@ mkdir -p "$out" "$here/regressions"
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 includes="-I$top/frontend $(pkg-config --cflags Qt6Core Qt6Gui liborcus-0.17 xlsxwriter freexl)"
 libraries="$(pkg-config --libs Qt6Core Qt6Gui liborcus-0.17 xlsxwriter freexl)"
-sources=""
+# The workbook's sources, compiled once (again when they change).
+objects=""
+mkdir -p "$out/objects"
 for f in cell_types cell_reference number_text tab_text formula formula_functions formula_evaluator book \
-         calculator safe_save workbook_file orcus_reader xls_reader xls_records xlsx_writer; do
-  sources="$sources $top/frontend/spreadsheet/$f.cpp"
+         calculator safe_save workbook_file child_reader orcus_reader xls_reader xls_records xlsx_writer; do
+  source="$top/frontend/spreadsheet/$f.cpp" object="$out/objects/$f.o"
+  if [ ! -f "$object" ] || [ "$source" -nt "$object" ] || [ -n "$(find "$top/frontend/spreadsheet" -name '*.h' -newer "$object")" ]; then
+    # shellcheck disable=SC2086 # the flags are lists of words
+    clang++ $flags $includes -c "$source" -o "$object"
+  fi
+  objects="$objects $object"
 done
 
 # Seeds: formulas, and the workbook files of the tests.
@@ -76,8 +85,9 @@ for target in $targets; do
   esac
   echo "== $target"
   # shellcheck disable=SC2086 # the flags are lists of words
-  clang++ $flags $define $includes "$main" $sources $libraries -o "$out/${target}_fuzz"
+  clang++ $flags $define $includes "$main" $objects $libraries -o "$out/${target}_fuzz"
   mkdir -p "$out/corpus-$target"
   "$out/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -artifact_prefix="$here/regressions/${target}-" "$out/corpus-$target" "$out/seeds-$target" "$here/regressions"
+    -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -artifact_prefix="$out/crashes-$target-" "$out/corpus-$target" "$out/seeds-$target" "$here/regressions"
 done

@@ -2,6 +2,7 @@
 // crash, no hang, a formula that is read prints back to itself, a file is read or refused whole.
 #include "biff_writer.h"
 
+#include "spreadsheet/child_reader.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_file.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <qstring_printer.h>
 #include <random>
+#include <unistd.h>
 
 namespace frontend::spreadsheet {
 namespace {
@@ -57,28 +59,25 @@ QByteArray ReadBytes(const QString& path) {
 
 TEST(DamagedFiles, AreReadOrRefusedWholeWithTheUnreadableFileError) {
     QTemporaryDir folder;
-    Workbook written;
-    written.setValues(1, {1, 1}, {{Value::Text("x"), Value::Number(1.5)}, {Value::Logical(true)}}, "Data");
-    ASSERT_FALSE(written.setCellText(2, {2, 2}, "=SUM(Sheet1!B1:B9)*2"));
-    ASSERT_FALSE(
-        WriteWorkbookFile(written.book(), folder.filePath("source.xlsx"), WorkbookFileType::Xlsx, 1));
     using namespace testing_biff;
-    const std::pair<const char*, QByteArray> sources[] = {
-        {".xlsx", ReadBytes(folder.filePath("source.xlsx"))},
-        {".ods", ReadBytes(Files + "/measurements.ods")},
-        {".xls", ReadBytes(Files + "/measurements.xls")},
+    // Workbooks go to a reader in a child process each time, which takes longer: fewer of them.
+    const std::tuple<const char*, QByteArray, int> sources[] = {
+        {".xlsx", ReadBytes(Files + "/measurements.xlsx"), 40},
+        {".ods", ReadBytes(Files + "/measurements.ods"), 40},
+        {".xls", ReadBytes(Files + "/measurements.xls"), 40},
         {".xls",
          CompoundDocument("Book", Biff5Book({{"A", Number(1, 1, 2) + FormulaCell(2, 1, SpecialResult(0, 0)) +
                                                        StringRecord("s")},
-                                             {"B", Label(1, 1, "x")}}))},
-        {".csv", "x,y\r\n1,\"a, \"\"b\"\"\"\r\n2,3\r\n"},
-        {".txt", "1\t2\r\n\"tab\there\"\t3\r\n"},
+                                             {"B", Label(1, 1, "x")}})),
+         40},
+        {".csv", "x,y\r\n1,\"a, \"\"b\"\"\"\r\n2,3\r\n", 200},
+        {".txt", "1\t2\r\n\"tab\there\"\t3\r\n", 200},
     };
     std::mt19937 random(7);
-    for (const auto& [suffix, bytes] : sources) {
+    for (const auto& [suffix, bytes, count] : sources) {
         ASSERT_FALSE(bytes.isEmpty()) << suffix;
         const QString path = folder.filePath(QStringLiteral("damaged") + suffix);
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < count; ++i) {
             QByteArray damaged = bytes;
             std::uniform_int_distribution<qsizetype> at(0, damaged.size() - 1);
             switch (i % 4) {
@@ -110,6 +109,26 @@ TEST(DamagedFiles, AreReadOrRefusedWholeWithTheUnreadableFileError) {
             EXPECT_GE(book.sheetCount(), 2) << suffix << " " << i;
         }
     }
+}
+
+TEST(DamagedFiles, OnWhichAReaderLibraryStopsTheProcessAreRefusedAndTheProgramGoesOn) {
+    // orcus's XML parser reads past the end of a part of this file and, depending on what lies
+    // there, asserts and aborts whatever process reads it.
+    auto read = ReadWorkbookFile(Files + "/damaged.xlsx");
+    ASSERT_TRUE(std::holds_alternative<FileError>(read));
+    EXPECT_EQ(std::get<FileError>(read).number, UnreadableFileError);
+
+    const auto reading = ReadInChildProcess([]() -> WorkbookReading { std::abort(); });
+    ASSERT_TRUE(std::holds_alternative<FileError>(reading));
+    EXPECT_EQ(std::get<FileError>(reading).number, UnreadableFileError);
+    const auto endless = ReadInChildProcess(
+        []() -> WorkbookReading {
+            for (;;)
+                ::pause();
+        },
+        1);
+    EXPECT_EQ(std::get<FileError>(endless).description,
+              "The workbook file is damaged (reading it did not come to an end)");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Workbook files: .xlsx written and read back, .ods and .xls made by another spreadsheet program,
 // Excel 5/7 files, comma- and tab-separated text, files that cannot be read, and safe saving.
 #include "biff_writer.h"
+#include "cell_texts.h"
 
 #include "spreadsheet/cell_reference.h"
+#include "spreadsheet/file_loader.h"
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_file.h"
 
@@ -16,17 +18,9 @@
 namespace frontend::spreadsheet {
 namespace {
 
+using namespace testing_cells;
+
 const QString Files = QStringLiteral(SPREADSHEET_TEST_FILES);
-
-QString Input(const Workbook& book, int sheet, const char* reference) {
-    const auto cell = *ParseCellReference(QString::fromLatin1(reference));
-    return book.inputText(sheet, cell.row, cell.col);
-}
-
-QString Shown(const Workbook& book, int sheet, const char* reference) {
-    const auto cell = *ParseCellReference(QString::fromLatin1(reference));
-    return book.displayText(sheet, cell.row, cell.col);
-}
 
 // Reads a file into a workbook, failing the test when it cannot be read.
 OpenedWorkbook Open(const QString& path, Workbook& book) {
@@ -169,6 +163,35 @@ TEST(XlsxFiles, ValuesAsTheFileGivesThemBeforeRecalculationAgreeWithOurs) {
     }
 }
 
+TEST(Opening, AReaderInAChildProcessGivesTheSameBookAsOneHere) {
+    QTemporaryDir folder;
+    Workbook written;
+    FillFiveSheets(written);
+    ASSERT_FALSE(written.setCellText(2, {5, 5}, "=VLOOKUP(1,A1:B2,2)")); // kept as a value, with a note
+    const QString path = folder.filePath("five.xlsx");
+    ASSERT_FALSE(WriteWorkbookFile(written.book(), path, WorkbookFileType::Xlsx, 1));
+    auto apart = ReadWorkbookFile(path);
+    auto here = ReadWorkbookFile(path, false);
+    ASSERT_TRUE(std::holds_alternative<OpenedWorkbook>(apart));
+    ASSERT_TRUE(std::holds_alternative<OpenedWorkbook>(here));
+    OpenedWorkbook& a = std::get<OpenedWorkbook>(apart);
+    OpenedWorkbook& h = std::get<OpenedWorkbook>(here);
+    EXPECT_EQ(a.type, h.type);
+    EXPECT_EQ(a.notes, h.notes);
+    EXPECT_EQ(a.notes.size(), 1);
+    Workbook fromChild, fromHere;
+    fromChild.adopt(std::move(a.book));
+    fromHere.adopt(std::move(h.book));
+    EXPECT_EQ(Cells(fromChild), Cells(fromHere));
+    EXPECT_EQ(fromChild.columnWidth(1, 3), fromHere.columnWidth(1, 3));
+    EXPECT_EQ(fromChild.rowHeight(1, 1), 24);
+
+    const QString broken = folder.filePath("broken.xlsx");
+    WriteBytes(broken, ReadBytes(path).left(3000));
+    EXPECT_EQ(std::get<FileError>(ReadWorkbookFile(broken)).description,
+              std::get<FileError>(ReadWorkbookFile(broken, false)).description);
+}
+
 TEST(OdsFiles, MadeByAnotherSpreadsheetProgramAreReadWithFormulasAndFormats) {
     Workbook book;
     const OpenedWorkbook opened = Open(Files + "/measurements.ods", book);
@@ -177,18 +200,28 @@ TEST(OdsFiles, MadeByAnotherSpreadsheetProgramAreReadWithFormulasAndFormats) {
     ASSERT_EQ(book.sheetCount(), 3);
     EXPECT_EQ(book.sheetName(1), "Pendulum");
     EXPECT_EQ(book.sheetName(3), "Run 2");
-    EXPECT_EQ(Input(book, 1, "C2"), "=4*PI()^2*A2/B2^2");
-    EXPECT_EQ(Input(book, 1, "C8"), "=AVERAGE(C2:C6)");
-    EXPECT_EQ(Shown(book, 1, "C8"), "9.79944758483464");
-    EXPECT_EQ(Shown(book, 1, "C9"), "0.00481093083768348");
-    EXPECT_EQ(Shown(book, 1, "C10"), "9.8");
-    EXPECT_EQ(Input(book, 2, "A2"), "=Pendulum!C8*2");
-    EXPECT_EQ(Input(book, 2, "A5"), "='Run 2'!B2+1");
-    EXPECT_EQ(Shown(book, 2, "A5"), "42");
-    EXPECT_EQ(Shown(book, 2, "A3"), "low");
-    EXPECT_EQ(Shown(book, 2, "A4"), "TRUE");
-    EXPECT_EQ(Shown(book, 2, "A6"), "#DIV/0!");
-    EXPECT_EQ(Shown(book, 2, "A1"), "Pendulum run \"1\"");
+    struct Expected {
+        int sheet;
+        const char* cell;
+        const char* typed;
+        const char* shown;
+    };
+    const Expected cells[] = {
+        {1, "C2", "=4*PI()^2*A2/B2^2", "9.79111879284591"},
+        {1, "C8", "=AVERAGE(C2:C6)", "9.79944758483464"},
+        {1, "C9", "=STDEV(C2:C6)", "0.00481093083768348"},
+        {1, "C10", "=ROUND(C8,2)", "9.8"},
+        {2, "A1", "Pendulum run \"1\"", "Pendulum run \"1\""},
+        {2, "A2", "=Pendulum!C8*2", "19.5988951696693"},
+        {2, "A3", "=IF(Pendulum!C8>9.8,\"high\",\"low\")", "low"},
+        {2, "A4", "=TRUE()", "TRUE"},
+        {2, "A5", "='Run 2'!B2+1", "42"},
+        {2, "A6", "=1/0", "#DIV/0!"},
+    };
+    for (const Expected& e : cells) {
+        EXPECT_EQ(Input(book, e.sheet, e.cell), e.typed) << e.cell;
+        EXPECT_EQ(Shown(book, e.sheet, e.cell), e.shown) << e.cell;
+    }
     EXPECT_TRUE(book.format(1, 1, 1).bold);
     EXPECT_EQ(book.format(1, 1, 3).horizontal, CellFormat::Horizontal::Center);
 }
@@ -328,10 +361,11 @@ TEST(Opening, FormulasThatCannotBeReadHereKeepTheFilesValuesAndAreNamedInANote) 
     EXPECT_EQ(Input(read, 1, "A2"), "=A1");
 }
 
-// A zip file whose directory says its first part packs into 4 GB.
-QByteArray ClaimingFourGigabytes(QByteArray zip) {
+// A zip file whose directory says that its first part packs into (offset 20) or unpacks to
+// (offset 24) far more than it can.
+QByteArray ClaimingGigabytes(QByteArray zip, int offset) {
     const qsizetype directory = zip.indexOf("PK\x01\x02");
-    zip.replace(directory + 20, 4, "\xff\xff\xff\xff");
+    zip.replace(directory + offset, 4, "\xff\xff\xff\x3f");
     return zip;
 }
 
@@ -347,7 +381,8 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedWholeWithTheUnreadableFileError) {
         {"half.xlsx", whole.left(whole.size() / 2)},
         {"zip.xlsx", whole.left(4) + QByteArray(200, 'x')},
         {"empty.xls", QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + QByteArray(600, '\0')},
-        {"claims 4 GB.xlsx", ClaimingFourGigabytes(whole)},
+        {"packed 1 GB.xlsx", ClaimingGigabytes(whole, 20)},
+        {"unpacks to 1 GB.xlsx", ClaimingGigabytes(whole, 24)},
         {"zipped text.xlsx", whole.left(whole.indexOf("PK\x01\x02")) /* no directory */},
     };
     for (const auto& [name, bytes] : files) {

@@ -1,6 +1,8 @@
 // The workbook: reference texts, sheets, references that follow inserted and deleted rows and
 // columns, fill and paste, recalculation order and circular references, sorting, the clipboard
 // text, the modified flag and undo of every kind of edit.
+#include "cell_texts.h"
+
 #include "spreadsheet/cell_reference.h"
 #include "spreadsheet/number_text.h"
 #include "spreadsheet/tab_text.h"
@@ -15,6 +17,8 @@
 
 namespace frontend::spreadsheet {
 namespace {
+
+using namespace testing_cells;
 
 // Every sheet name and every cell's typed text, format and the layout, as one comparable text.
 QStringList Snapshot(const Workbook& book) {
@@ -35,23 +39,6 @@ QStringList Snapshot(const Workbook& book) {
         if (sheet.printArea) lines << "print " + RangeReference(*sheet.printArea);
     }
     return lines;
-}
-
-void Type(Workbook& book, int sheet, const char* reference, const QString& text) {
-    const auto cell = ParseCellReference(QString::fromLatin1(reference));
-    ASSERT_TRUE(cell) << reference;
-    const auto error = book.setCellText(sheet, *cell, text);
-    ASSERT_FALSE(error) << reference << ": " << error->message.toStdString();
-}
-
-QString Input(const Workbook& book, int sheet, const char* reference) {
-    const auto cell = *ParseCellReference(QString::fromLatin1(reference));
-    return book.inputText(sheet, cell.row, cell.col);
-}
-
-QString Shown(const Workbook& book, int sheet, const char* reference) {
-    const auto cell = *ParseCellReference(QString::fromLatin1(reference));
-    return book.displayText(sheet, cell.row, cell.col);
 }
 
 TEST(CellReferences, ColumnLettersAndReferenceTextsBothWays) {
