@@ -63,6 +63,11 @@ std::optional<FileError> WriteXlsxFile(const Book& book, const QString& path, in
 // ReadWorkbookFile, with the libraries' readers run in this process or in a child process.
 std::variant<OpenedWorkbook, FileError> ReadWorkbookFile(const QString& path, bool inChildProcess);
 
+// A formula of an OpenDocument file in the spreadsheet grammar: "of:=SUM([.A1:.B2];[$Data.C3])"
+// becomes "SUM(A1:B2,Data!C3)". References to several sheets at once stay as they are (and then
+// cannot be read).
+QString FromOpenFormula(QStringView formula);
+
 // A description for the unreadable-file error.
 FileError Unreadable(const QString& description);
 

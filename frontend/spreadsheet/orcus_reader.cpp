@@ -46,73 +46,6 @@ QString BuiltInNumberFormat(std::size_t id) {
     }
 }
 
-// A formula of an OpenDocument file in the spreadsheet grammar: "of:=SUM([.A1:.B2];[$Data.C3])"
-// becomes "SUM(A1:B2,Data!C3)". References to several sheets at once stay as they are (and then
-// cannot be read).
-QString FromOpenFormula(QStringView f) {
-    if (f.startsWith(u"of:", Qt::CaseInsensitive)) f = f.sliced(3);
-    if (f.startsWith(u'=')) f = f.sliced(1);
-    QString out;
-    // One end of a bracketed reference: "[$Sheet.]$A$1" -> "Sheet!$A$1".
-    const auto corner = [](QStringView part, QString& sheet) {
-        qsizetype dot = -1;
-        bool quoted = false;
-        for (qsizetype i = 0; i < part.size(); ++i) {
-            if (part[i] == u'\'')
-                quoted = !quoted;
-            else if (part[i] == u'.' && !quoted)
-                dot = i;
-        }
-        if (dot < 0) return part.toString();
-        QStringView name = part.first(dot);
-        if (name.startsWith(u'$')) name = name.sliced(1);
-        sheet = name.toString();
-        return part.sliced(dot + 1).toString();
-    };
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const QChar c = f[i];
-        if (c == u'"') {
-            const qsizetype start = i++;
-            while (i < f.size() && !(f[i] == u'"' && !(i + 1 < f.size() && f[i + 1] == u'"')))
-                i += f[i] == u'"' ? 2 : 1;
-            out += f.sliced(start, std::min(i + 1, f.size()) - start);
-            continue;
-        }
-        if (c == u'[') {
-            qsizetype end = i + 1;
-            bool quoted = false;
-            while (end < f.size() && (f[end] != u']' || quoted)) {
-                if (f[end] == u'\'') quoted = !quoted;
-                ++end;
-            }
-            const QStringView inside =
-                f.sliced(i + 1, std::max<qsizetype>(0, std::min(end, f.size()) - i - 1));
-            qsizetype colon = -1;
-            quoted = false;
-            for (qsizetype k = 0; k < inside.size(); ++k) {
-                if (inside[k] == u'\'')
-                    quoted = !quoted;
-                else if (inside[k] == u':' && !quoted)
-                    colon = k;
-            }
-            QString firstSheet, secondSheet;
-            const QString first = corner(colon < 0 ? inside : inside.first(colon), firstSheet);
-            if (!firstSheet.isEmpty()) out += firstSheet + u'!';
-            out += first;
-            if (colon >= 0) {
-                const QString second = corner(inside.sliced(colon + 1), secondSheet);
-                if (!secondSheet.isEmpty() && secondSheet != firstSheet)
-                    return f.toString(); // several sheets
-                out += u':' + second;
-            }
-            i = end;
-            continue;
-        }
-        out += c == u';' ? u',' : c;
-    }
-    return out;
-}
-
 class Strings final : public iface::import_shared_strings {
   public:
     const QString& at(std::size_t index) const {
@@ -616,6 +549,70 @@ void ApplyFormats(Reading& reading) {
 }
 
 } // namespace
+
+QString FromOpenFormula(QStringView f) {
+    if (f.startsWith(u"of:", Qt::CaseInsensitive)) f = f.sliced(3);
+    if (f.startsWith(u'=')) f = f.sliced(1);
+    QString out;
+    // One end of a bracketed reference: "[$Sheet.]$A$1" -> "Sheet!$A$1".
+    const auto corner = [](QStringView part, QString& sheet) {
+        qsizetype dot = -1;
+        bool quoted = false;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            if (part[i] == u'\'')
+                quoted = !quoted;
+            else if (part[i] == u'.' && !quoted)
+                dot = i;
+        }
+        if (dot < 0) return part.toString();
+        QStringView name = part.first(dot);
+        if (name.startsWith(u'$')) name = name.sliced(1);
+        sheet = name.toString();
+        return part.sliced(dot + 1).toString();
+    };
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == u'"') {
+            const qsizetype start = i++;
+            while (i < f.size() && !(f[i] == u'"' && !(i + 1 < f.size() && f[i + 1] == u'"')))
+                i += f[i] == u'"' ? 2 : 1;
+            out += f.sliced(start, std::min(i + 1, f.size()) - start);
+            continue;
+        }
+        if (c == u'[') {
+            qsizetype end = i + 1;
+            bool quoted = false;
+            while (end < f.size() && (f[end] != u']' || quoted)) {
+                if (f[end] == u'\'') quoted = !quoted;
+                ++end;
+            }
+            const QStringView inside =
+                f.sliced(i + 1, std::max<qsizetype>(0, std::min(end, f.size()) - i - 1));
+            qsizetype colon = -1;
+            quoted = false;
+            for (qsizetype k = 0; k < inside.size(); ++k) {
+                if (inside[k] == u'\'')
+                    quoted = !quoted;
+                else if (inside[k] == u':' && !quoted)
+                    colon = k;
+            }
+            QString firstSheet, secondSheet;
+            const QString first = corner(colon < 0 ? inside : inside.first(colon), firstSheet);
+            if (!firstSheet.isEmpty()) out += firstSheet + u'!';
+            out += first;
+            if (colon >= 0) {
+                const QString second = corner(inside.sliced(colon + 1), secondSheet);
+                if (!secondSheet.isEmpty() && secondSheet != firstSheet)
+                    return f.toString(); // several sheets
+                out += u':' + second;
+            }
+            i = end;
+            continue;
+        }
+        out += c == u';' ? u',' : c;
+    }
+    return out;
+}
 
 std::variant<OpenedWorkbook, FileError> ReadZipWorkbook(const QByteArray& content) {
     if (!ZipDirectoryIsSound(content))

@@ -3,9 +3,12 @@
 // inserting or deleting rows and columns keeps it printable and readable; recalculating a book
 // where it sits (reading itself, other formulas and ranges) ends with a value in every cell.
 //
+// The text is also read as a formula of an OpenDocument file.
+//
 // Input: 1 byte that chooses the moves, then the formula text in UTF-8.
 #include "spreadsheet/book.h"
 #include "spreadsheet/calculator.h"
+#include "spreadsheet/file_loader.h"
 
 #include <cstdint>
 
@@ -36,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     Book book = MakeBook();
+    // The text as an OpenDocument file's formula, too.
+    (void)book.parseFormula(FromOpenFormula(text));
     auto parsed = book.parseFormula(text);
     if (const auto* error = std::get_if<FormulaError>(&parsed)) {
         Require(error->position >= 0 &&

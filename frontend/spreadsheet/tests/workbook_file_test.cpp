@@ -226,6 +226,21 @@ TEST(OdsFiles, MadeByAnotherSpreadsheetProgramAreReadWithFormulasAndFormats) {
     EXPECT_EQ(book.format(1, 1, 3).horizontal, CellFormat::Horizontal::Center);
 }
 
+TEST(OdsFiles, FormulasAreTranslatedIntoTheSpreadsheetGrammar) {
+    const std::pair<const char*, const char*> formulas[] = {
+        {"of:=SUM([.A1:.B2];[$Data.C3])", "SUM(A1:B2,Data!C3)"},
+        {"of:=['My data'.$A$1]*2", "'My data'!$A$1*2"},
+        {"of:=[$'it''s'.A1:.B2]", "'it''s'!A1:B2"},
+        {"of:=\"a;[b]\"\"\"&[.A1]", "\"a;[b]\"\"\"&A1"},
+        {"of:=IF([.A1]>0;1;)", "IF(A1>0,1,)"},
+        {"of:=[.#REF!]+1", "#REF!+1"},
+        {"of:=SUM([$A.A1:$B.B2])", "SUM([$A.A1:$B.B2])"}, // over two sheets: left as it is, unreadable
+        {"of:=[.A1", "A1"},
+    };
+    for (const auto& [ods, ours] : formulas)
+        EXPECT_EQ(FromOpenFormula(QString::fromUtf8(ods)), ours) << ods;
+}
+
 TEST(XlsFiles, MadeByAnotherSpreadsheetProgramGiveTheirValues) {
     Workbook book;
     const OpenedWorkbook opened = Open(Files + "/measurements.xls", book);
