@@ -173,9 +173,8 @@ class XlsxWriter {
 } // namespace
 
 std::optional<FileError> WriteXlsxFile(const Book& book, const QString& path, int activeSheet) {
-    return SaveSafely(path, [&](const QString& temporaryPath) {
-        return XlsxWriter(book, activeSheet).write(temporaryPath);
-    });
+    return SaveSafely(
+        path, [&](const TemporaryFile& file) { return XlsxWriter(book, activeSheet).write(file.path); });
 }
 
 } // namespace frontend::spreadsheet

@@ -441,11 +441,15 @@ TEST(Saving, NeverDestroysTheOldFileAndKeepsItsPermissionsAndLinks) {
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.xlsx"});
 
+    // A temporary left by a save that was interrupted goes at the next save.
+    WriteBytes(folder.filePath(".kept.xlsx.Ab12Cd"), "half a workbook");
+
     book.setCellValue(1, {1, 1}, Value::Number(2));
     const QString link = folder.filePath("link.xlsx");
     ASSERT_TRUE(QFile::link(path, link));
     ASSERT_FALSE(WriteWorkbookFile(book.book(), link, WorkbookFileType::Xlsx, 1));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(".kept.xlsx.Ab12Cd")));
     EXPECT_NE(ReadBytes(path), before);
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
