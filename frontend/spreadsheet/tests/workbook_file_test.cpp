@@ -384,13 +384,18 @@ QByteArray ClaimingGigabytes(QByteArray zip, int offset) {
     return zip;
 }
 
+// A workbook holding one number, saved as `name` in the folder; its path.
+QString SavedWorkbook(const QTemporaryDir& folder, const char* name, double number) {
+    Workbook book;
+    book.setCellValue(1, {1, 1}, Value::Number(number));
+    const QString path = folder.filePath(name);
+    EXPECT_FALSE(WriteWorkbookFile(book.book(), path, WorkbookFileType::Xlsx, 1));
+    return path;
+}
+
 TEST(Opening, FilesThatCannotBeReadAreRefusedWholeWithTheUnreadableFileError) {
     QTemporaryDir folder;
-    Workbook good;
-    good.setCellValue(1, {1, 1}, Value::Number(1));
-    const QString xlsx = folder.filePath("good.xlsx");
-    ASSERT_FALSE(WriteWorkbookFile(good.book(), xlsx, WorkbookFileType::Xlsx, 1));
-    const QByteArray whole = ReadBytes(xlsx);
+    const QByteArray whole = ReadBytes(SavedWorkbook(folder, "good.xlsx", 1));
     const std::pair<const char*, QByteArray> files[] = {
         {"binary.dat", QByteArray("\x01\x02\x00\x03garbage", 11)},
         {"half.xlsx", whole.left(whole.size() / 2)},
@@ -425,10 +430,7 @@ TEST(Opening, FilesThatCannotBeReadAreRefusedWholeWithTheUnreadableFileError) {
 
 TEST(Saving, NeverDestroysTheOldFileAndKeepsItsPermissionsAndLinks) {
     QTemporaryDir folder;
-    Workbook book;
-    book.setCellValue(1, {1, 1}, Value::Number(1));
-    const QString path = folder.filePath("kept.xlsx");
-    ASSERT_FALSE(WriteWorkbookFile(book.book(), path, WorkbookFileType::Xlsx, 1));
+    const QString path = SavedWorkbook(folder, "kept.xlsx", 1);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     const QByteArray before = ReadBytes(path);
 
@@ -444,6 +446,7 @@ TEST(Saving, NeverDestroysTheOldFileAndKeepsItsPermissionsAndLinks) {
     // A temporary left by a save that was interrupted goes at the next save.
     WriteBytes(folder.filePath(".kept.xlsx.Ab12Cd"), "half a workbook");
 
+    Workbook book;
     book.setCellValue(1, {1, 1}, Value::Number(2));
     const QString link = folder.filePath("link.xlsx");
     ASSERT_TRUE(QFile::link(path, link));
