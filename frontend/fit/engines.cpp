@@ -9,6 +9,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace frontend {
@@ -54,6 +55,21 @@ const char* EngineName(FitEngine engine) {
         return "lybanon";
     }
     return "";
+}
+
+float ModelValue(Edition edition, std::int16_t functionNumber, std::int16_t paramCount, const Params& params,
+                 float x) {
+    // A model that has no value at x writes nothing (or a user function fails): NaN stays.
+    float y = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, ParamSlots> derivatives{};
+    const std::int16_t np = ParamSlots;
+    if (edition == Edition::Linear) {
+        ::funcslbuf(&x, params.data(), &y, derivatives.data(), &functionNumber, &np);
+        return y;
+    }
+    std::int16_t count = std::clamp<std::int16_t>(paramCount, 0, ParamSlots);
+    ::funcsnbuf(&x, params.data(), &y, derivatives.data(), &functionNumber, &count, &np);
+    return count < 0 ? std::numeric_limits<float>::quiet_NaN() : y;
 }
 
 FitOutcome FitEngines::fit(const FitRequest& r) {

@@ -100,6 +100,12 @@ struct LibraryCall {
     std::int16_t niter;
 };
 
+// The value at x of model `functionNumber` at the parameters `params`, by the edition's own
+// evaluator: funcsnbuf in the non-linear edition (user-defined functions too, from the texts in
+// curvlib's store), funcslbuf in the linear one. NaN where the model has no value at x.
+float ModelValue(Edition edition, std::int16_t functionNumber, std::int16_t paramCount, const Params& params,
+                 float x);
+
 class FitEngines {
   public:
     virtual ~FitEngines() = default;

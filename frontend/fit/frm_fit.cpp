@@ -1,5 +1,6 @@
 #include "fit/frm_fit.h"
 
+#include "fit/fit_plot_view.h"
 #include "fit/report_preview.h"
 #include "screens/help_pages.h"
 #include "screens/screen_parts.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace frontend {
@@ -130,7 +132,13 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(lblInit_);
-    layout->addWidget(preview_, 1);
+    // The report keeps its pages' size; the plot of the fit is the tab beside it.
+    plotView_ = new FitPlotView(context.dialogs);
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabFit"));
+    tabs->addTab(preview_, QStringLiteral("Report"));
+    tabs->addTab(plotView_, QStringLiteral("P&lot"));
+    layout->addWidget(tabs, 1);
     setCentralWidget(central);
     resize(900, 760);
     CentreOnScreen(*this);
@@ -147,6 +155,7 @@ void FrmFit::activate() {
         driver_.clearReport();
         preview_->setLayout(&driver_.report().layout);
         setPageCommands(false);
+        plotView_->clear();
         mnuSaveRpt_->setEnabled(false);
         mnuSaveRtf_->setEnabled(false);
     }
@@ -192,6 +201,7 @@ void FrmFit::run() {
     }
     if (!done) return;
     showReport();
+    showPlot();
     mnuSaveRpt_->setEnabled(true);
     mnuSaveRtf_->setEnabled(true);
 }
@@ -199,6 +209,13 @@ void FrmFit::run() {
 void FrmFit::showReport() {
     preview_->setLayout(&driver_.report().layout);
     setPageCommands(driver_.report().pageCount() > 1);
+}
+
+void FrmFit::showPlot() {
+    const FitState& state = driver_.state();
+    plotView_->showFit(PlotOfFit(context().edition, state),
+                       FunctionDescription(context().edition == Edition::Linear, state.input.function.number,
+                                           dataSet_.record().UserFunctionText));
 }
 
 void FrmFit::setPageCommands(bool enabled) {

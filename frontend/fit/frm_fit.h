@@ -14,6 +14,7 @@ class QMenu;
 
 namespace frontend {
 
+class FitPlotView;
 class ReportPreview;
 class WindowMenu;
 
@@ -28,6 +29,7 @@ class FrmFit final : public MainScreen {
 
     FitDriver& driver() { return driver_; }
     ReportPreview& reportView() { return *preview_; }
+    FitPlotView& plotView() { return *plotView_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -39,6 +41,7 @@ class FrmFit final : public MainScreen {
     void showRunMenu();
     void run();
     void showReport();
+    void showPlot();
     void setPageCommands(bool enabled);
     void chooseReport(bool full);
     void chooseQuadraticAlgorithm(std::int16_t algorithm);
@@ -51,6 +54,7 @@ class FrmFit final : public MainScreen {
 
     QLabel* lblInit_;
     ReportPreview* preview_;
+    FitPlotView* plotView_;
     QAction *mnuGo_, *mnuRunFitxy_, *mnuOptionsJoliette_, *mnuOptionsLybanon_, *mnuOptShowFull_,
         *mnuOptShowSum_;
     QAction *mnuNextPage_, *mnuPrevPage_, *mnuReportPage_, *mnuSaveRpt_, *mnuSaveRtf_;
