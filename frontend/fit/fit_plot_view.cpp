@@ -141,7 +141,7 @@ FitPlotView::FitPlotView(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     points_ = canvas_->addGraph(&dataX, dataY);
     points_->setLineStyle(QCPGraph::lsNone);
     points_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, PointColour, PointColour, 5));
-    points_->setAdaptiveSampling(false); // every point keeps its bar
+    points_->setAdaptiveSampling(true);
     yBars_ = new QCPErrorBars(&dataX, dataY);
     yBars_->setDataPlottable(points_);
     yBars_->setErrorType(QCPErrorBars::etValueError);
@@ -163,7 +163,7 @@ FitPlotView::FitPlotView(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     residuals_ = canvas_->addGraph(&residualX, residualY);
     residuals_->setLineStyle(QCPGraph::lsNone);
     residuals_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ResidualColour, ResidualColour, 5));
-    residuals_->setAdaptiveSampling(false);
+    residuals_->setAdaptiveSampling(true);
 
     connect(canvas_, &QCustomPlot::mouseMove, this, &FitPlotView::showPointAt);
 

@@ -1,0 +1,1 @@
+add_bench(fit_plot frontend frontend_scripted)
