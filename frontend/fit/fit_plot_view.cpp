@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
-#include <cmath>
+#include <memory>
 
 namespace frontend {
 namespace {
@@ -136,8 +136,6 @@ FitPlotView::FitPlotView(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
 
     QCPAxis* dataY = dataRect_->axis(QCPAxis::atLeft);
     QCPAxis* residualY = residualRect_->axis(QCPAxis::atLeft);
-    curve_ = canvas_->addGraph(&dataX, dataY);
-    curve_->setPen(QPen(CurveColour, 2));
     points_ = canvas_->addGraph(&dataX, dataY);
     points_->setLineStyle(QCPGraph::lsNone);
     points_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, PointColour, PointColour, 5));
@@ -150,6 +148,9 @@ FitPlotView::FitPlotView(Dialogs& dialogs, QWidget* parent) : QWidget(parent), d
     xBars_->setDataPlottable(points_);
     xBars_->setErrorType(QCPErrorBars::etKeyError);
     xBars_->setPen(QPen(PointColour, 1));
+    // The curve over the points, so that many points do not hide it.
+    curve_ = canvas_->addGraph(&dataX, dataY);
+    curve_->setPen(QPen(CurveColour, 2));
 
     AddBand(*canvas_, *residualRect_, -2, 2, QColor(225, 232, 245));
     AddBand(*canvas_, *residualRect_, -1, 1, QColor(195, 210, 238));
