@@ -332,6 +332,10 @@ TEST_F(FitPlotScreen, WorkedExampleAfterF5PointsBarsCurveAndResiduals) {
     EXPECT_TRUE(
         shown.startsWith(QStringLiteral("Point 3;   X = 3.000E+00;   Y = 2.043E+00 \u00B1 5.00E-02;")))
         << shown.toStdString();
+    // Below, the residual of point 6 tells the same.
+    const QPointF sixth = view.residualGraph().coordsToPixels(6, view.plot().points()[5].normalisedResidual);
+    QTest::mouseMove(&view.canvas(), sixth.toPoint());
+    EXPECT_TRUE(child<QLabel>(view, "lblPlotPoint")->text().startsWith(QStringLiteral("Point 6;")));
     QTest::mouseMove(&view.canvas(), view.canvas().rect().topLeft() + QPoint(3, 3));
     EXPECT_EQ(child<QLabel>(view, "lblPlotPoint")->text(),
               QStringLiteral("Point at a data point to read its values."));
