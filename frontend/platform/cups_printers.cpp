@@ -44,4 +44,12 @@ bool CupsPrinters::sendRaw(const QString& printer, const QString& filePath, cons
     return job > 0;
 }
 
+PrintOutcome CupsPrinters::printPdf(const QString& printer, const QString& filePath,
+                                    const QString& jobTitle) {
+    const int job = cupsPrintFile(printer.toLocal8Bit().constData(), filePath.toLocal8Bit().constData(),
+                                  jobTitle.toLocal8Bit().constData(), 0, nullptr);
+    if (job > 0) return {true, {}};
+    return {false, QString::fromUtf8(cupsLastErrorString())};
+}
+
 } // namespace frontend

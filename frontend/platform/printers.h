@@ -1,4 +1,5 @@
-// Printers: the system's printer list and raw jobs (the file goes to the printer unchanged).
+// Printers: the system's printer list, raw jobs (the file goes to the printer unchanged) and PDF
+// documents (the spooler converts them for the printer).
 #ifndef FRONTEND_PLATFORM_PRINTERS_H
 #define FRONTEND_PLATFORM_PRINTERS_H
 
@@ -6,6 +7,12 @@
 #include <QStringList>
 
 namespace frontend {
+
+// What the spooler answered to a job.
+struct PrintOutcome {
+    bool accepted = false;
+    QString reason; // why the job was refused, in the spooler's words
+};
 
 class Printers {
   public:
@@ -15,6 +22,9 @@ class Printers {
     virtual QString defaultPrinter() = 0;
     // Sends the file's bytes to the printer as one job; false when the job was not accepted.
     virtual bool sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) = 0;
+    // Sends a PDF file as one job. The file may be removed once this returns.
+    virtual PrintOutcome printPdf(const QString& printer, const QString& filePath,
+                                  const QString& jobTitle) = 0;
 };
 
 } // namespace frontend

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 
 namespace frontend {
 namespace {
@@ -148,8 +149,17 @@ std::optional<int> ScriptedProcesses::run(const QString& program, const QStringL
 
 bool ScriptedPrinters::sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) {
     if (!accepting_) return false;
-    jobs_.push_back({printer, filePath, jobTitle});
+    jobs_.push_back({printer, filePath, jobTitle, {}});
     return true;
+}
+
+PrintOutcome ScriptedPrinters::printPdf(const QString& printer, const QString& filePath,
+                                        const QString& jobTitle) {
+    if (!accepting_) return {false, RefusalReason};
+    QFile file(filePath);
+    jobs_.push_back(
+        {printer, filePath, jobTitle, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+    return {true, {}};
 }
 
 FixedTempDir::FixedTempDir(QString folder) : folder_(std::move(folder)) {

@@ -114,14 +114,18 @@ class ScriptedPrinters final : public Printers {
         QString printer;
         QString filePath;
         QString title;
+        QByteArray pdf; // the document of a PDF job, read when it was sent
     };
     ScriptedPrinters(QStringList names = {}, QString defaultName = {})
         : names_(std::move(names)), default_(std::move(defaultName)) {}
     void setAccepting(bool accepting) { accepting_ = accepting; }
+    // The reason a refused PDF job is given.
+    static inline const QString RefusalReason = QStringLiteral("The printer is not accepting jobs.");
 
     QStringList list() override { return names_; }
     QString defaultPrinter() override { return default_; }
     bool sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) override;
+    PrintOutcome printPdf(const QString& printer, const QString& filePath, const QString& jobTitle) override;
     const std::vector<Job>& jobs() const { return jobs_; }
 
   private:

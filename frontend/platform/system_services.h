@@ -52,6 +52,7 @@ class CupsPrinters final : public Printers {
     QStringList list() override;
     QString defaultPrinter() override;
     bool sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) override;
+    PrintOutcome printPdf(const QString& printer, const QString& filePath, const QString& jobTitle) override;
 };
 
 class SystemTempDir final : public TempDir {
