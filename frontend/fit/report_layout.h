@@ -1,6 +1,6 @@
 // Lays a report document out on pages and paints the pages with QPainter. Everything is measured in
 // twips (1440 to the inch) from the paper's top-left corner; a painter that paints a page must be
-// scaled so that one unit is one twip (PaintPage does it for a device of known resolution).
+// scaled so that one unit is one twip (PaintPages of report_output.h does it for printers and PDF).
 #ifndef FRONTEND_FIT_REPORT_LAYOUT_H
 #define FRONTEND_FIT_REPORT_LAYOUT_H
 
