@@ -4,6 +4,8 @@
 #define FRONTEND_FIT_TESTS_FIT_FIXTURE_H
 
 #include "fit/engines.h"
+#include "fit/fit_state.h"
+#include "fit/report_builder.h"
 #include "session/session.h"
 
 #include <QStringList>
@@ -130,6 +132,30 @@ inline void LoadLine(Session& session, DataStore& store, int n) {
 inline void SetUpLine(Session& session, DataStore& store, Edition edition, int n) {
     SetUpWorkedExample(session, store, edition);
     LoadLine(session, store, n);
+}
+
+// A fit of three points as the report receives it, set by hand: the non-linear edition, names "N",
+// experiment "E", Y errors 5 % of Y, a straight line A = 1 +- 0.25 (estimate -2) and B = 0.5 +- 0.001
+// (estimate 150), reduced chi-square 1.
+inline void SetUpThreePointReport(FitInput& in, FitResult& r, ReportContext& context) {
+    context.edition = Edition::NonLinear;
+    context.names = QStringLiteral("N");
+    context.experiment = QStringLiteral("E");
+    context.page = LetterPage();
+    context.today = QDate(2026, 1, 2);
+    in.pointCount = in.capacity = 3;
+    in.x = {1, 2, 3};
+    in.y = {2, 4, 6};
+    in.ySigma = r.reportedYSigma = {0.1f, 0.1f, 0.1f};
+    r.yCalc = {2.1f, 3.9f, 6.0f};
+    r.residuals = {2.0f - 2.1f, 4.0f - 3.9f, 0.0f};
+    in.yMode = {YKindGiven, YSubPercentage, 0.05f};
+    in.function.number = 1;
+    in.function.paramCount = 2;
+    r.params = {1.0f, 0.5f};
+    r.paramErrors = {0.25f, 0.001f};
+    in.initialParams = {-2.0f, 150.0f};
+    r.chiSquare = 1;
 }
 
 } // namespace frontend::testing

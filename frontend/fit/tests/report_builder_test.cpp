@@ -1,5 +1,7 @@
 #include "fit/report_builder.h"
 
+#include "fit_fixture.h"
+
 #include <gtest/gtest.h>
 #include <qstring_printer.h>
 
@@ -9,26 +11,7 @@ namespace {
 // A report built from a fit's input and result set by hand: what the report says for given results.
 class ReportBuilderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        context.edition = Edition::NonLinear;
-        context.names = QStringLiteral("N");
-        context.experiment = QStringLiteral("E");
-        context.page = LetterPage();
-        context.today = QDate(2026, 1, 2);
-        in.pointCount = in.capacity = 3;
-        in.x = {1, 2, 3};
-        in.y = {2, 4, 6};
-        in.ySigma = r.reportedYSigma = {0.1f, 0.1f, 0.1f};
-        r.yCalc = {2.1f, 3.9f, 6.0f};
-        r.residuals = {2.0f - 2.1f, 4.0f - 3.9f, 0.0f};
-        in.yMode = {YKindGiven, YSubPercentage, 0.05f};
-        in.function.number = 1;
-        in.function.paramCount = 2;
-        r.params = {1.0f, 0.5f};
-        r.paramErrors = {0.25f, 0.001f};
-        in.initialParams = {-2.0f, 150.0f};
-        r.chiSquare = 1;
-    }
+    void SetUp() override { testing::SetUpThreePointReport(in, r, context); }
     QString build(std::int16_t mode = FullReport) {
         return BuildFitReport(in, r, context, mode).document.plainText().join(u'\n');
     }
