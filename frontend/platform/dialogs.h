@@ -64,6 +64,8 @@ class Dialogs {
     std::optional<QString> saveFile(const FileDialogRequest& request) { return showSaveFile(request); }
     // Shows a dialog modal and returns its result code (QDialog::Accepted / Rejected or done()'s value).
     int runModal(QDialog& dialog) { return showModal(dialog); }
+    // The short warning sound of a refused entry.
+    void beep() { ring(); }
 
   protected:
     virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
@@ -71,6 +73,7 @@ class Dialogs {
     virtual std::optional<QString> showOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> showSaveFile(const FileDialogRequest& request) = 0;
     virtual int showModal(QDialog& dialog) = 0;
+    virtual void ring() = 0;
 
   private:
     QString productWord_;

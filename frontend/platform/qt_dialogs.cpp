@@ -113,4 +113,8 @@ int QtDialogs::showModal(QDialog& dialog) {
     return dialog.exec();
 }
 
+void QtDialogs::ring() {
+    QApplication::beep();
+}
+
 } // namespace frontend

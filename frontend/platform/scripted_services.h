@@ -46,6 +46,8 @@ class ScriptedDialogs final : public Dialogs {
     const QStringList& problems() const { return problems_; }
     std::size_t unusedAnswers() const { return answers_.size(); }
     void clearTranscript() { transcript_.clear(); }
+    // How often the program beeped.
+    int beeps() const { return beeps_; }
 
   protected:
     MessageAnswer showMessage(const MessageRequest& request) override;
@@ -53,6 +55,7 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> showOpenFile(const FileDialogRequest& request) override;
     std::optional<QString> showSaveFile(const FileDialogRequest& request) override;
     int showModal(QDialog& dialog) override;
+    void ring() override { ++beeps_; }
 
   private:
     struct InputAnswer {
@@ -69,6 +72,7 @@ class ScriptedDialogs final : public Dialogs {
     std::deque<Answer> answers_;
     std::vector<DialogRecord> transcript_;
     QStringList problems_;
+    int beeps_ = 0;
 };
 
 class RecordingHelp final : public Help {

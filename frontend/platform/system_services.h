@@ -18,6 +18,7 @@ class QtDialogs final : public Dialogs {
     std::optional<QString> showOpenFile(const FileDialogRequest& request) override;
     std::optional<QString> showSaveFile(const FileDialogRequest& request) override;
     int showModal(QDialog& dialog) override;
+    void ring() override;
 };
 
 // Help pages are HTML files in one folder; each context number names its page, and a context
