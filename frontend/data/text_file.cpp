@@ -69,8 +69,8 @@ class Descriptor {
     int fd_;
 };
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    return common::writeAll(fd, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+bool WriteAll(int fd, QByteArrayView bytes) {
+    return common::writeAll(fd, std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
 }
 
 // A save writes `.name.XXXXXX` beside `name` (mkstemp fills in the six characters).
@@ -234,6 +234,13 @@ void TextFile::Save(const QString& fileName) {
         ErrorMsg = QStringLiteral("Save: There is nothing to save");
         return;
     }
+    QByteArray bytes;
+    for (const QByteArray& line : lines_)
+        bytes += line + "\r\n";
+    SaveBytes(fileName, bytes);
+}
+
+void TextFile::SaveBytes(const QString& fileName, QByteArrayView bytes) {
     if (fileName.isEmpty()) {
         ErrorNum = ErrorNoFileName;
         ErrorMsg = QStringLiteral("Save: No File Specified");
@@ -270,17 +277,9 @@ void TextFile::Save(const QString& fileName) {
         fail(error);
     };
 
-    QByteArray buffer;
-    buffer.reserve(BlockSize + 256);
-    for (const QByteArray& line : lines_) {
-        buffer += line;
-        buffer += "\r\n";
-        if (buffer.size() >= BlockSize) {
-            if (!WriteAll(temp.get(), buffer)) return abandon(errno);
-            buffer.clear();
-        }
-    }
-    if (!WriteAll(temp.get(), buffer)) return abandon(errno);
+    for (qsizetype done = 0; done < bytes.size(); done += BlockSize)
+        if (!WriteAll(temp.get(), bytes.sliced(done, std::min<qsizetype>(BlockSize, bytes.size() - done))))
+            return abandon(errno);
     if (::fchmod(temp.get(), replacing ? (old.st_mode & 07777) : NewFileMode()) != 0) return abandon(errno);
     if (::fsync(temp.get()) != 0) return abandon(errno);
     if (::rename(tempPath.constData(), finalPath.constData()) != 0) return abandon(errno);

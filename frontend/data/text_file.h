@@ -50,6 +50,8 @@ class TextFile {
     // folder is synced after the rename, so that the new name survives a power cut. Temporaries of
     // the same file that an interrupted save left behind are removed first.
     void Save(const QString& fileName);
+    // The same save for a file that is not made of lines (a PDF document): the bytes as they are.
+    void SaveBytes(const QString& fileName, QByteArrayView bytes);
     // Splits a block of text into lines and appends them. Breaks are CR LF, CR or LF; successive
     // blocks continue one text, so a line or a CR LF pair that straddles two blocks stays whole.
     void ProcessData(QByteArrayView block);

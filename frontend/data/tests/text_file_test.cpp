@@ -167,6 +167,19 @@ TEST_F(TextFileOnDisk, SaveEndsEveryLineWithCrLfAndReplacesTheOldFileKeepingItsP
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.dat"});
 }
 
+TEST_F(TextFileOnDisk, SaveBytesWritesThemUnchangedAndSafely) {
+    WriteBytes(path("report.pdf"), "old");
+    const QByteArray document("%PDF\r\x00\n\xb1\r\n", 10);
+    TextFile file;
+    file.BlockSize = 3;
+    file.SaveBytes(path("report.pdf"), document);
+    EXPECT_EQ(file.ErrorNum, 0);
+    EXPECT_EQ(ReadBytes(path("report.pdf")), document);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    file.SaveBytes(path("missing-folder/report.pdf"), document);
+    EXPECT_TRUE(file.ErrorMsg.startsWith("Error Number  76 Path not found\r\n"));
+}
+
 TEST_F(TextFileOnDisk, SaveRefusesNothingAndNoNameWithoutTouchingTheDisk) {
     TextFile file;
     file.Save(path("a.dat"));
