@@ -103,6 +103,7 @@ FrmPrintSet::FrmPrintSet(RptPrnt& module, ReportPrinter& printer, Dialogs& dialo
     auto* whole = new QHBoxLayout(this);
     whole->addLayout(frames, 1);
     whole->addLayout(buttons);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
 
     // Loading: the values of the print command.
     lblPrinterName_->setText(printer_.name());

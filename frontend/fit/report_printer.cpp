@@ -50,6 +50,7 @@ FrmPrinterSetup::FrmPrinterSetup(const QStringList& printers, const QString& cur
     form->addRow(QStringLiteral("&Printer:"), cboPrinter_);
     if (printers.isEmpty()) form->addRow(new QLabel(QStringLiteral("No printer is installed.")));
     form->addRow(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString FrmPrinterSetup::chosen() const {

@@ -2,6 +2,7 @@
 #include "fit/report_printer.h"
 
 #include "platform/scripted_services.h"
+#include "screen_picture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,19 +82,20 @@ TEST_F(PrintDialog, OnePageForOnePageReportsAndForTheSummaryPage) {
                  {3, 1, "All 3 pages", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.all);
-        const PrintValues values =
-            print(c.pages, c.first, {[&](QDialog& dialog) {
-                      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Fit Report"));
-                      auto& all = Child<QRadioButton>(dialog, "optPrintRange_0");
-                      EXPECT_EQ(all.text(), QString::fromLatin1(c.all));
-                      EXPECT_TRUE(all.isChecked());
-                      EXPECT_EQ(Child<QRadioButton>(dialog, "optPrintRange_1").isEnabled(), !c.onePage);
-                      EXPECT_EQ(box(dialog, "txtFrom").isReadOnly(), c.onePage);
-                      EXPECT_EQ(box(dialog, "txtFrom").text(), QString::number(c.first));
-                      EXPECT_EQ(box(dialog, "txtTo").text(), QString::number(c.pages));
-                      EXPECT_EQ(Child<QLabel>(dialog, "lblPrinterName").text(), "Lab");
-                      click(dialog, "cmdOK");
-                  }});
+        const PrintValues values = print(
+            c.pages, c.first, {[&](QDialog& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Fit Report"));
+                auto& all = Child<QRadioButton>(dialog, "optPrintRange_0");
+                EXPECT_EQ(all.text(), QString::fromLatin1(c.all));
+                EXPECT_TRUE(all.isChecked());
+                EXPECT_EQ(Child<QRadioButton>(dialog, "optPrintRange_1").isEnabled(), !c.onePage);
+                EXPECT_EQ(box(dialog, "txtFrom").isReadOnly(), c.onePage);
+                EXPECT_EQ(box(dialog, "txtFrom").text(), QString::number(c.first));
+                EXPECT_EQ(box(dialog, "txtTo").text(), QString::number(c.pages));
+                EXPECT_EQ(Child<QLabel>(dialog, "lblPrinterName").text(), "Lab");
+                testing::TakePicture(dialog, QStringLiteral("frmPrintSet-%1-%2").arg(c.pages).arg(c.first));
+                click(dialog, "cmdOK");
+            }});
         EXPECT_EQ(values, (PrintValues{1, c.first, c.pages, c.pages, true, false}));
     }
 }
@@ -166,24 +168,27 @@ TEST_F(PrintDialog, EnterInABoxTakesItsTextBeforeOkAndCancelOrClosingPrintsNothi
 }
 
 TEST_F(PrintDialog, PrinterSetupComesBackWithTheNewPrintersName) {
-    const PrintValues values = print(3, 1,
-                                     {[&](QDialog& dialog) {
-                                          typeAndLeave(dialog, "txtTo", "2");
-                                          click(dialog, "cmdPrintSetUp");
-                                      },
-                                      [&](QDialog& setup) {
-                                          EXPECT_EQ(setup.windowTitle(), QStringLiteral("Printer Setup"));
-                                          auto& list = Child<QComboBox>(setup, "cboPrinter");
-                                          EXPECT_EQ(list.currentText(), "Lab");
-                                          list.setFocus();
-                                          QTest::keyClick(&list, Qt::Key_Down);
-                                          click(setup, "cmdOK");
-                                      },
-                                      [&](QDialog& dialog) {
-                                          EXPECT_EQ(Child<QLabel>(dialog, "lblPrinterName").text(), "Office");
-                                          EXPECT_EQ(box(dialog, "txtTo").text(), "2");
-                                          click(dialog, "cmdOK");
-                                      }});
+    const PrintValues values =
+        print(3, 1,
+              {[&](QDialog& dialog) {
+                   typeAndLeave(dialog, "txtTo", "2");
+                   click(dialog, "cmdPrintSetUp");
+               },
+               [&](QDialog& setup) {
+                   EXPECT_EQ(setup.windowTitle(), QStringLiteral("Printer Setup"));
+                   auto& list = Child<QComboBox>(setup, "cboPrinter");
+                   EXPECT_EQ(list.currentText(), "Lab");
+                   testing::TakePicture(setup, QStringLiteral("frmPrinterSetup"));
+                   list.setFocus();
+                   QTest::keyClick(&list, Qt::Key_Down);
+                   click(setup, "cmdOK");
+               },
+               [&](QDialog& dialog) {
+                   EXPECT_EQ(Child<QLabel>(dialog, "lblPrinterName").text(), "Office");
+                   EXPECT_EQ(box(dialog, "txtTo").text(), "2");
+                   testing::TakePicture(dialog, QStringLiteral("frmPrintSet-after-setup"));
+                   click(dialog, "cmdOK");
+               }});
     EXPECT_EQ(values, (PrintValues{1, 1, 2, 3, false, false}));
     EXPECT_EQ(printer.name(), QStringLiteral("Office"));
 }
