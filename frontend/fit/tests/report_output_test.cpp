@@ -1,14 +1,12 @@
 #include "fit/report_builder.h"
 #include "fit/report_output.h"
 
-#include "platform/scripted_services.h"
 #include "platform/system_services.h"
 #include "private_cups.h"
 #include "tool_output.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <qstring_printer.h>
@@ -16,6 +14,8 @@
 namespace frontend {
 namespace {
 
+using testing::PdfInfo;
+using testing::PdfPageTexts;
 using testing::ToolOutput;
 
 // A report of `pages` pages, each saying which it is.
@@ -26,26 +26,6 @@ ReportDocument NumberedPages(int pages) {
         document.addParagraph(QStringLiteral("This is page %1 of the report").arg(page));
     }
     return document;
-}
-
-// The text pdftotext finds on each page of a PDF file, blanks run together.
-QStringList PageTexts(const QString& pdf) {
-    const std::optional<QByteArray> text =
-        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text) return {};
-    QStringList pages = QString::fromUtf8(*text).split(u'\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
-    for (QString& page : pages)
-        page = page.simplified();
-    return pages;
-}
-
-QString PdfInfo(const QString& pdf, const char* field) {
-    const QString info =
-        QString::fromUtf8(ToolOutput(QStringLiteral("pdfinfo"), {pdf}).value_or(QByteArray()));
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QString::fromLatin1(field)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(info).captured(1).trimmed();
 }
 
 class ReportOutput : public ::testing::Test {
@@ -70,28 +50,27 @@ TEST(PrintPlan, PrintsTheRangeOnceForEveryCopyInOrder) {
 // A fit report of 40 points laid out on Letter and on A4: the PDF has the layout's pages, on that
 // paper, and each page holds as text exactly the pieces the preview paints there.
 TEST_F(ReportOutput, PdfHoldsThePreviewsPagesAsTextInEmbeddedFonts) {
-    Session session;
-    session.Edition = QStringLiteral("NON");
-    session.Names = QStringLiteral("Ada Lovelace");
-    session.Experiment = QStringLiteral("Radioactive decay");
-    DataStore store;
-    FitState s;
-    s.pointCount = s.capacity = 40;
+    ReportContext context;
+    context.names = QStringLiteral("Ada Lovelace");
+    context.experiment = QStringLiteral("Radioactive decay");
+    context.today = QDate(2026, 3, 4);
+    FitInput in;
+    FitResult r;
+    in.pointCount = in.capacity = 40;
     for (int i = 0; i < 40; ++i) {
-        s.x.push_back(static_cast<float>(i + 1));
-        s.y.push_back(2.0f * static_cast<float>(i) + 1.5f);
-        s.ySigma.push_back(0.25f);
-        s.yCalc.push_back(2.0f * static_cast<float>(i) + 1.4f);
+        in.x.push_back(static_cast<float>(i + 1));
+        in.y.push_back(2.0f * static_cast<float>(i) + 1.5f);
+        in.ySigma.push_back(0.25f);
+        r.yCalc.push_back(2.0f * static_cast<float>(i) + 1.4f);
+        r.residuals.push_back(in.y.back() - r.yCalc.back());
     }
-    s.reportedYSigma = s.ySigma;
-    s.yKind = YKindGiven;
-    s.ySub = YSubConstant;
-    s.functionNumber = 1;
-    s.paramCount = 2;
-    s.params = {1.4f, 2.0f};
-    s.paramErrors = {0.05f, 0.002f};
-    s.chiSquare = 0.9f;
-    ScriptedDialogs dialogs;
+    r.reportedYSigma = in.ySigma;
+    in.yMode = {YKindGiven, YSubConstant, 0.25f};
+    in.function.number = 1;
+    in.function.paramCount = 2;
+    r.params = {1.4f, 2.0f};
+    r.paramErrors = {0.05f, 0.002f};
+    r.chiSquare = 0.9f;
 
     const struct {
         PageGeometry page;
@@ -101,15 +80,15 @@ TEST_F(ReportOutput, PdfHoldsThePreviewsPagesAsTextInEmbeddedFonts) {
                   {A4Page(), "a4.pdf", "595 x 842 pts (A4)"}};
     for (const auto& paper : papers) {
         SCOPED_TRACE(paper.name);
-        const BuiltReport report =
-            BuildFitReport(s, {session, store, paper.page, QDate(2026, 3, 4)}, FullReport, dialogs);
+        context.page = paper.page;
+        const BuiltReport report = BuildFitReport(in, r, context, FullReport);
         ASSERT_GT(report.pageCount(), 1);
         const QString pdf = savePdf(report.layout, QString::fromLatin1(paper.name));
 
         EXPECT_EQ(PdfInfo(pdf, "Pages"), QString::number(report.pageCount()));
         EXPECT_EQ(PdfInfo(pdf, "Page size"), QString::fromLatin1(paper.size));
         EXPECT_EQ(PdfInfo(pdf, "Title"), QStringLiteral("Fit Report"));
-        const QStringList pages = PageTexts(pdf);
+        const QStringList pages = PdfPageTexts(pdf);
         ASSERT_EQ(pages.size(), report.pageCount());
         for (int p = 0; p < report.pageCount(); ++p) {
             for (const ReportLayout::Text& piece : report.layout.pages()[static_cast<std::size_t>(p)].texts)
@@ -156,7 +135,7 @@ TEST_F(ReportOutput, PagesTwoAndThreeTimesTwoCopiesReachTheQueueInThatOrder) {
     const QStringList jobs = cups.waitForJobs(QStringLiteral("Lab"), 1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(PdfInfo(jobs[0], "Pages"), QStringLiteral("4"));
-    EXPECT_EQ(PageTexts(jobs[0]),
+    EXPECT_EQ(PdfPageTexts(jobs[0]),
               (QStringList{"This is page 2 of the report", "This is page 3 of the report",
                            "This is page 2 of the report", "This is page 3 of the report"}));
     // The print file in the temporary folder is gone.

@@ -2,7 +2,6 @@
 #include "fit/report_rtf.h"
 
 #include "fit_fixture.h"
-#include "platform/scripted_services.h"
 #include "tool_output.h"
 
 #include <QFile>
@@ -19,12 +18,10 @@ using testing::ToolOutput;
 class ReportRtf : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::SetUpThreePointReport(session, s);
-        session.Names = QStringLiteral("Zo\u00EB {and} \u0141ukasz");
-        session.Experiment = QStringLiteral("C:\\lab\\pendulum");
-        document =
-            BuildFitReport(s, {session, store, LetterPage(), QDate(2026, 1, 2)}, FullReportForRtf, dialogs)
-                .document;
+        testing::SetUpThreePointReport(in, r, context);
+        context.names = QStringLiteral("Zo\u00EB {and} \u0141ukasz");
+        context.experiment = QStringLiteral("C:\\lab\\pendulum");
+        document = BuildFitReport(in, r, context, FullReportForRtf).document;
         rtf = frontend::ReportRtf(document, LetterPage());
         QFile file(folder.filePath(QStringLiteral("report.rtf")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -37,10 +34,9 @@ class ReportRtf : public ::testing::Test {
             .value_or(QByteArray());
     }
 
-    Session session;
-    DataStore store;
-    FitState s;
-    ScriptedDialogs dialogs;
+    FitInput in;
+    FitResult r;
+    ReportContext context;
     ReportDocument document;
     QByteArray rtf;
     QTemporaryDir folder;
@@ -60,7 +56,7 @@ TEST_F(ReportRtf, AnotherReaderFindsEveryParagraphAndTheParameterRows) {
     ASSERT_FALSE(text.isEmpty());
     for (const ReportBlock& block : document.blocks()) {
         if (const auto* paragraph = std::get_if<ReportParagraph>(&block.content)) {
-            if (paragraph->text.contains(session.Names)) continue; // the names are checked in HTML below
+            if (paragraph->text.contains(context.names)) continue; // the names are checked in HTML below
             EXPECT_TRUE(text.contains(paragraph->text.simplified())) << paragraph->text.toStdString();
         }
     }
