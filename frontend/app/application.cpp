@@ -31,8 +31,9 @@ void Application::registerScreens() {
     navigator_.registerScreen(ScreenId::Start, [this] { return new FrmStart(context_, session_); });
     navigator_.registerScreen(ScreenId::Home, [this] { return new FrmHome(context_, session_, dataSet_); });
     navigator_.registerScreen(ScreenId::Data, [this] { return new FrmData(context_, session_, dataSet_); });
-    navigator_.registerScreen(ScreenId::Fit,
-                              [this] { return new FrmFit(context_, session_, dataSet_, engines_); });
+    navigator_.registerScreen(ScreenId::Fit, [this] {
+        return new FrmFit(context_, session_, dataSet_, engines_, {services_.printers, services_.tempDir});
+    });
     navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
         return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);
     });

@@ -219,13 +219,16 @@ bool FitDriver::run() {
     state_.result = std::move(result);
     dataSet_.recordFit(state_.result.chiSquare, state_.result.params, state_.result.paramErrors);
 
-    report_ = BuildFitReport(in, state_.result, reportContext(), reportMode());
-    const bool iterationLimit = state_.result.iterations > IterationLimit;
-    if (!linear() && iterationLimit)
+    buildReport(reportMode());
+    if (state_.result.iterations > IterationLimit) ++state_.attempts;
+    return true;
+}
+
+void FitDriver::buildReport(std::int16_t mode) {
+    report_ = BuildFitReport(state_.input, state_.result, reportContext(), mode);
+    if (!linear() && state_.result.iterations > IterationLimit)
         for (int pass = 0; pass < report_.passes; ++pass)
             dialogs_.message(IterationLimitMessage);
-    if (iterationLimit) ++state_.attempts;
-    return true;
 }
 
 } // namespace frontend

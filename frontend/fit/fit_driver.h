@@ -35,6 +35,9 @@ class FitDriver {
 
     // The empty report of a screen that shows no fit.
     void clearReport();
+    // Builds the report of the last run again in `mode` (the RTF export builds the full report),
+    // with the messages a build shows.
+    void buildReport(std::int16_t mode);
 
     FitState& state() { return state_; }
     const FitState& state() const { return state_; }

@@ -7,7 +7,9 @@
 #include "session/helpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,9 +48,11 @@ class HideOnClickLabel final : public QLabel {
 
 FrmFit::~FrmFit() = default;
 
-FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines)
+FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines,
+               OutputServices output)
     : MainScreen(context, ScreenId::Fit, HelpContext::Fit), session_(session), dataSet_(dataSet),
-      driver_(context.edition, dataSet, context.dialogs, engines) {
+      driver_(context.edition, dataSet, context.dialogs, engines),
+      output_(driver_, context.dialogs, output, context.productWord(), this) {
     setObjectName(QStringLiteral("frmFit"));
     setWindowIcon(EditionIcon(context));
 
@@ -57,8 +61,38 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     file->setObjectName(QStringLiteral("mnuFile"));
     mnuSaveRpt_ = AddAction(*file, QStringLiteral("&Save Fit Report to PDF  File"), "mnuSaveRpt");
     mnuSaveRtf_ = AddAction(*file, QStringLiteral("&Save Fit Report to Word (RTF) file"), "mnuSaveRtf");
+    mnuExport_ = AddAction(*file, QStringLiteral("&Export Fit Results for Graph"), "mnuExport");
+    file->addSeparator();
+    mnuPrFit_ = AddAction(*file, QStringLiteral("Print Fit &Report"), "mnuPrFit");
+    mnuFileSumPage_ = AddAction(*file, QStringLiteral("Print Fit &Summary Page"), "mnuFileSumPage");
     file->addSeparator();
     connect(AddAction(*file, QStringLiteral("E&xit"), "mnuExit"), &QAction::triggered, this, &QWidget::close);
+    connect(file, &QMenu::aboutToShow, this, &FrmFit::showFileMenu);
+    connect(mnuSaveRpt_, &QAction::triggered, this, [this] { output_.savePdf(); });
+    connect(mnuSaveRtf_, &QAction::triggered, this, [this] {
+        if (output_.saveRtf()) showReport();
+    });
+    connect(mnuExport_, &QAction::triggered, this, [this] { output_.exportFit(); });
+    connect(mnuPrFit_, &QAction::triggered, this, [this] { output_.print(false); });
+    connect(mnuFileSumPage_, &QAction::triggered, this, [this] { output_.print(true); });
+    for (QAction* a : {mnuExport_, mnuPrFit_, mnuFileSumPage_})
+        a->setEnabled(false);
+
+    QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditCopy_ = AddAction(*edit, QStringLiteral("&Copy"), "mnuEditCopy");
+    mnuEditCopy_->setShortcut(QKeySequence::Copy);
+    mnuEditCopy_->setEnabled(false);
+    QAction* selectAll = AddAction(*edit, QStringLiteral("Select &All on Page"), "mnuEditSelectAll");
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    mnuEditCopyResults_ =
+        AddAction(*edit, QStringLiteral("Copy &Results (tab-separated)"), "mnuEditCopyResults");
+    mnuEditCopyResults_->setEnabled(false);
+    connect(mnuEditCopy_, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(preview_->selectedText()); });
+    connect(selectAll, &QAction::triggered, this, [this] { preview_->selectAll(); });
+    connect(mnuEditCopyResults_, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(output_.resultsText()); });
 
     QMenu* runMenu = bar.addMenu(QStringLiteral("&Run"));
     runMenu->setObjectName(QStringLiteral("mnuRun"));
@@ -129,6 +163,7 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     preview_ = new ReportPreview;
     preview_->setToolTip(ReportHint);
     connect(preview_, &ReportPreview::styleToggleRequested, this, &FrmFit::toggleReportStyle);
+    connect(preview_, &ReportPreview::selectionChanged, mnuEditCopy_, &QAction::setEnabled);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(lblInit_);
@@ -158,6 +193,7 @@ void FrmFit::activate() {
         plotView_->clear();
         mnuSaveRpt_->setEnabled(false);
         mnuSaveRtf_->setEnabled(false);
+        setResultCommands(false);
     }
     const Activation activation = driver_.activate();
     if (activation.runMenuApplies) {
@@ -204,6 +240,7 @@ void FrmFit::run() {
     showPlot();
     mnuSaveRpt_->setEnabled(true);
     mnuSaveRtf_->setEnabled(true);
+    setResultCommands(true);
 }
 
 void FrmFit::showReport() {
@@ -233,6 +270,18 @@ void FrmFit::chooseQuadraticAlgorithm(std::int16_t algorithm) {
     driver_.state().options.quadraticAlgorithm = algorithm;
     mnuOptionsJoliette_->setChecked(algorithm == JolietteAlgorithm);
     mnuOptionsLybanon_->setChecked(algorithm == LybanonAlgorithm);
+}
+
+void FrmFit::showFileMenu() {
+    const FileMenuState state = output_.fileMenu(
+        session_.FitDone, {mnuExport_->isEnabled(), mnuPrFit_->isEnabled(), mnuFileSumPage_->isEnabled()});
+    mnuExport_->setEnabled(state.exportFit);
+    mnuPrFit_->setEnabled(state.printReport);
+    mnuFileSumPage_->setEnabled(state.printSummaryPage);
+}
+
+void FrmFit::setResultCommands(bool enabled) {
+    mnuEditCopyResults_->setEnabled(enabled);
 }
 
 void FrmFit::toggleReportStyle() {

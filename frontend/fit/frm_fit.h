@@ -4,6 +4,7 @@
 #define FRONTEND_FIT_FRM_FIT_H
 
 #include "fit/fit_driver.h"
+#include "fit/fit_output.h"
 #include "screens/main_screen.h"
 
 #include <memory>
@@ -21,13 +22,15 @@ class WindowMenu;
 class FrmFit final : public MainScreen {
     Q_OBJECT
   public:
-    FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines);
+    FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet, FitEngines& engines,
+           OutputServices output);
     ~FrmFit() override;
 
     // Every time the screen becomes active: the store's data, the checks, the menus.
     void activate() override;
 
     FitDriver& driver() { return driver_; }
+    FitOutput& output() { return output_; }
     ReportPreview& reportView() { return *preview_; }
     FitPlotView& plotView() { return *plotView_; }
 
@@ -46,10 +49,14 @@ class FrmFit final : public MainScreen {
     void chooseReport(bool full);
     void chooseQuadraticAlgorithm(std::int16_t algorithm);
     void toggleReportStyle();
+    // The File menu's print and export items as it opens; the Edit menu's items.
+    void showFileMenu();
+    void setResultCommands(bool enabled);
 
     Session& session_;
     DataSet& dataSet_;
     FitDriver driver_;
+    FitOutput output_;
     std::unique_ptr<WindowMenu> windowMenu_;
 
     QLabel* lblInit_;
@@ -58,6 +65,7 @@ class FrmFit final : public MainScreen {
     QAction *mnuGo_, *mnuRunFitxy_, *mnuOptionsJoliette_, *mnuOptionsLybanon_, *mnuOptShowFull_,
         *mnuOptShowSum_;
     QAction *mnuNextPage_, *mnuPrevPage_, *mnuReportPage_, *mnuSaveRpt_, *mnuSaveRtf_;
+    QAction *mnuExport_, *mnuPrFit_, *mnuFileSumPage_, *mnuEditCopy_, *mnuEditCopyResults_;
     QMenu* mnuOptionsQuad_;
 };
 

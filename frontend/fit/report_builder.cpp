@@ -111,9 +111,8 @@ QString RunModeLine(const FitResult& r) {
 }
 
 QString ParameterLabel(const ReportContext& context, int i) {
-    if (context.edition == Edition::NonLinear && context.userFunctionInUse)
-        return u'a' + QString::number(i) + QStringLiteral(" = ");
-    return i <= 5 ? QString(QChar(u'A' + (i - 1))) + QStringLiteral(" = ") : QString();
+    const QString name = ParameterName(context, i);
+    return name.isEmpty() ? name : name + QStringLiteral(" = ");
 }
 
 // One pass of the build; true when the summary ran over onto a page of its own.
@@ -311,6 +310,11 @@ class ReportWriter {
 };
 
 } // namespace
+
+QString ParameterName(const ReportContext& context, int i) {
+    if (context.edition == Edition::NonLinear && context.userFunctionInUse) return u'a' + QString::number(i);
+    return i >= 1 && i <= 5 ? QString(QChar(u'A' + (i - 1))) : QString();
+}
 
 QString FunctionDescription(bool linearEdition, std::int16_t functionNumber,
                             const QString& userFunctionText) {

@@ -48,6 +48,9 @@ struct ReportContext {
     QDate today;
 };
 
+// The report's name of parameter i (from 1): "A" to "E", or "a1", "a2" ... of a user-defined function.
+QString ParameterName(const ReportContext& context, int i);
+
 // Builds the report in `mode`. A full report whose summary would run over a page break is built a
 // second time with the summary on a fresh page.
 BuiltReport BuildFitReport(const FitInput& input, const FitResult& result, const ReportContext& context,

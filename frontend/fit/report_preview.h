@@ -1,11 +1,14 @@
 // The report view of the fit screen: one page of the laid-out report at a time, scaled to the
-// view's width, in a scroll area (the arrow keys scroll the page).
+// view's width, in a scroll area (the arrow keys scroll the page). Dragging the mouse over the page
+// selects its text (report_selection.h), which the fit screen's Edit menu copies.
 #ifndef FRONTEND_FIT_REPORT_PREVIEW_H
 #define FRONTEND_FIT_REPORT_PREVIEW_H
 
 #include "fit/report_layout.h"
+#include "fit/report_selection.h"
 
 #include <QScrollArea>
+#include <optional>
 
 namespace frontend {
 
@@ -20,7 +23,14 @@ class ReportPreview final : public QScrollArea {
     int currentPage() const { return page_; } // 1-based
     void setCurrentPage(int page);
 
+    // The selection on the page shown; a new layout or another page drops it.
+    bool hasSelection() const { return !selection_.isEmpty(); }
+    void selectAll();
+    // The selected text, pieces of a line separated by tabs, one line per line.
+    QString selectedText() const;
+
   signals:
+    void selectionChanged(bool hasSelection);
     // Shift + right mouse button on the page.
     void styleToggleRequested();
 
@@ -30,10 +40,16 @@ class ReportPreview final : public QScrollArea {
 
   private:
     void resizePage();
+    // A point of the page widget in the layout's twips.
+    QPointF twips(QPointF point) const;
+    void select(QPointF to);
+    void clearSelection();
 
     const ReportLayout* layout_ = nullptr;
     int page_ = 1;
     QWidget* paper_;
+    ReportSelection selection_;
+    std::optional<QPointF> dragStart_; // in twips, while the left button is down on the page
 };
 
 } // namespace frontend

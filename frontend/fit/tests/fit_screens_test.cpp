@@ -27,7 +27,8 @@ class FitScreens : public testing_screens::ScreenTest {
         FrmHome& home =
             startAtHome(edition, QStringLiteral("Ada Lovelace"), QStringLiteral("Radioactive decay"));
         screens().registerScreen(ScreenId::Fit, [this] {
-            auto* screen = new FrmFit(app->context(), app->session(), app->dataSet(), engines);
+            auto* screen = new FrmFit(app->context(), app->session(), app->dataSet(), engines,
+                                      {scripted.printers, scripted.tempDir});
             screen->driver().setPage(LetterPage());
             return screen;
         });
