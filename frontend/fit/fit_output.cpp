@@ -62,9 +62,10 @@ void FitOutput::print(bool summaryPageOnly) {
                     summaryPageOnly ? QStringLiteral("mnuFileSumPage") : QStringLiteral("mnuPrFit"));
 }
 
-std::optional<QString> FitOutput::askSaveName(const QString& filter, int filterIndex,
+std::optional<QString> FitOutput::askSaveName(const QString& title, const QString& filter, int filterIndex,
                                               const QString& fileName) {
     FileDialogRequest request;
+    request.title = title;
     request.filter = filter;
     request.filterIndex = filterIndex;
     request.fileName = fileName;
@@ -81,7 +82,8 @@ bool FitOutput::saveBytes(const QString& path, const QByteArray& bytes, const QS
 }
 
 void FitOutput::savePdf() {
-    const std::optional<QString> path = askSaveName(PdfFilter, 2, {});
+    const std::optional<QString> path =
+        askSaveName(QStringLiteral("Save Fit Report to PDF File"), PdfFilter, 2, {});
     if (!path) return;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -93,7 +95,8 @@ void FitOutput::savePdf() {
 }
 
 bool FitOutput::saveRtf() {
-    const std::optional<QString> path = askSaveName(RtfFilter, 2, {});
+    const std::optional<QString> path =
+        askSaveName(QStringLiteral("Save Fit Report to Word (RTF) File"), RtfFilter, 2, {});
     if (!path) return false;
     driver_.buildReport(FullReportForRtf);
     const BuiltReport& report = driver_.report();
@@ -102,7 +105,8 @@ bool FitOutput::saveRtf() {
 }
 
 void FitOutput::exportFit() {
-    const std::optional<QString> path = askSaveName(ExportFilter, 1, lastExportName_);
+    const std::optional<QString> path =
+        askSaveName(QStringLiteral("Export Fit Results for Graph"), ExportFilter, 1, lastExportName_);
     if (!path) return;
     lastExportName_ = *path;
     const FitState& state = driver_.state();

@@ -58,7 +58,8 @@ class FitOutput {
   private:
     // "Unexpected error--Please inform Physics Dept." with the number, the reason and the command.
     void showFailure(long long number, const QString& description, const QString& source);
-    std::optional<QString> askSaveName(const QString& filter, int filterIndex, const QString& fileName);
+    std::optional<QString> askSaveName(const QString& title, const QString& filter, int filterIndex,
+                                       const QString& fileName);
     bool saveBytes(const QString& path, const QByteArray& bytes, const QString& source);
 
     FitDriver& driver_;

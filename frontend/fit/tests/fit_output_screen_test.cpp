@@ -8,6 +8,7 @@
 #include "platform/system_services.h"
 #include "private_cups.h"
 #include "screen_fixture.h"
+#include "screen_picture.h"
 #include "tool_output.h"
 
 #include <QClipboard>
@@ -330,6 +331,8 @@ TEST_F(FitOutputScreen, ExportWritesTheFitAndOffersItsNameAgain) {
     const FileDialogRequest& first = scripted.dialogs.transcript().back().file;
     EXPECT_EQ(first.filter, QStringLiteral("All Files (*.*)|*.*|SigmaPlot Files (*.sig)|*.dat"));
     EXPECT_EQ(first.filterIndex, 1);
+    EXPECT_EQ(scripted.dialogs.transcript().back().file.title,
+              QStringLiteral("Export Fit Results for Graph"));
 
     // The next export offers the name used last; into a folder that is gone it fails and says why.
     scripted.dialogs.chooseFile(path("gone/fit.txt"));
@@ -365,6 +368,7 @@ TEST_F(FitOutputScreen, ReportTextAndResultsCopyIntoColumns) {
     QTest::mouseMove(&page, to);
     QTest::mouseRelease(&page, Qt::LeftButton, {}, to);
     ASSERT_TRUE(view.hasSelection());
+    testing::TakePicture(screen, QStringLiteral("frmFit-selection"));
     QTest::keyClick(&screen, Qt::Key_C, Qt::ControlModifier);
     const std::vector<QStringList> copied = Columns(clipboard.text());
     ASSERT_EQ(copied.size(), 1u) << clipboard.text().toStdString();
