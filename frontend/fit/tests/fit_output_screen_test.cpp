@@ -248,6 +248,11 @@ TEST_F(FitOutputScreen, PagesTwoAndThreeTwiceReachARealQueue) {
             EXPECT_TRUE(printed[i].contains(piece.text.simplified()))
                 << i << ": " << piece.text.toStdString();
     }
+    // Set FIT_REPORT_PNG to a folder to look at what the queue received.
+    if (const QString pictures = qEnvironmentVariable("FIT_REPORT_PNG"); !pictures.isEmpty())
+        ToolOutput(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), jobs[0],
+                    pictures + QStringLiteral("/cups-job")});
 }
 
 TEST_F(FitOutputScreen, SavesTheReportAsShownToPdf) {
