@@ -9,6 +9,7 @@
 #include "private_cups.h"
 #include "screen_fixture.h"
 #include "screen_picture.h"
+#include "spreadsheet/workbook.h"
 #include "tool_output.h"
 
 #include <QClipboard>
@@ -390,6 +391,18 @@ TEST_F(FitOutputScreen, ReportTextAndResultsCopyIntoColumns) {
     EXPECT_FLOAT_EQ(results[3][1].toFloat(), screen.driver().state().result.chiSquare);
     EXPECT_EQ(results[4][0], QStringLiteral("Probability"));
     EXPECT_FLOAT_EQ(results[4][1].toFloat(), screen.driver().state().result.probability);
+
+    // Pasted into the spreadsheet, the values land in columns as numbers, every digit kept.
+    spreadsheet::Workbook workbook;
+    ASSERT_EQ(workbook.pasteText(1, {1, 1}, clipboard.text()), QString());
+    const FitResult& fitted = screen.driver().state().result;
+    for (int row = 2; row <= 3; ++row) {
+        const auto k = static_cast<std::size_t>(row - 2);
+        ASSERT_TRUE(workbook.value(1, row, 2).isNumber()) << row;
+        EXPECT_EQ(static_cast<float>(workbook.value(1, row, 2).number()), fitted.params[k]);
+        EXPECT_EQ(static_cast<float>(workbook.value(1, row, 3).number()), fitted.paramErrors[k]);
+    }
+    EXPECT_EQ(workbook.displayText(1, 4, 1), QStringLiteral("Reduced chi-square"));
 }
 
 } // namespace
