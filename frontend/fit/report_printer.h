@@ -1,6 +1,6 @@
 // The printer the fit report goes to: the system's default printer until Printer Setup chooses
-// another one, which then stays for the rest of the run. Printer Setup is a small dialog of our own
-// (frmPrinterSetup) listing the system's printers.
+// another one, which then stays while the fit screen is loaded. Printer Setup is a small dialog of
+// our own (frmPrinterSetup) listing the system's printers.
 #ifndef FRONTEND_FIT_REPORT_PRINTER_H
 #define FRONTEND_FIT_REPORT_PRINTER_H
 
