@@ -53,8 +53,6 @@ class FitOutput {
     // probability as tab-separated lines.
     QString resultsText() const;
 
-    ReportPrinter& printer() { return printer_; }
-
   private:
     // "Unexpected error--Please inform Physics Dept." with the number, the reason and the command.
     void showFailure(long long number, const QString& description, const QString& source);

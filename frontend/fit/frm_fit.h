@@ -30,7 +30,6 @@ class FrmFit final : public MainScreen {
     void activate() override;
 
     FitDriver& driver() { return driver_; }
-    FitOutput& output() { return output_; }
     ReportPreview& reportView() { return *preview_; }
     FitPlotView& plotView() { return *plotView_; }
 
