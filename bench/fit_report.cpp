@@ -49,7 +49,7 @@ void FitReport(benchmark::State& state, bool fullReport) {
     SetUpExponentialData(session, app.store());
     ScriptedDialogs& dialogs = scripted.dialogs;
     FitEngines engines;
-    FrmFit screen(app.context(), session, app.dataSet(), engines);
+    FrmFit screen(app.context(), session, app.dataSet(), engines, {scripted.printers, scripted.tempDir});
     screen.show();
     screen.activate();
     screen.driver().state().options.fullReport = fullReport;
