@@ -83,14 +83,14 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     mnuEditCopy_ = AddAction(*edit, QStringLiteral("&Copy"), "mnuEditCopy");
     mnuEditCopy_->setShortcut(QKeySequence::Copy);
     mnuEditCopy_->setEnabled(false);
-    QAction* selectAll = AddAction(*edit, QStringLiteral("Select &All on Page"), "mnuEditSelectAll");
-    selectAll->setShortcut(QKeySequence::SelectAll);
+    mnuEditSelectAll_ = AddAction(*edit, QStringLiteral("Select &All on Page"), "mnuEditSelectAll");
+    mnuEditSelectAll_->setShortcut(QKeySequence::SelectAll);
     mnuEditCopyResults_ =
         AddAction(*edit, QStringLiteral("Copy &Results (tab-separated)"), "mnuEditCopyResults");
     mnuEditCopyResults_->setEnabled(false);
     connect(mnuEditCopy_, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(preview_->selectedText()); });
-    connect(selectAll, &QAction::triggered, this, [this] { preview_->selectAll(); });
+    connect(mnuEditSelectAll_, &QAction::triggered, this, [this] { preview_->selectAll(); });
     connect(mnuEditCopyResults_, &QAction::triggered, this,
             [this] { QGuiApplication::clipboard()->setText(output_.resultsText()); });
 
@@ -164,6 +164,11 @@ FrmFit::FrmFit(const ScreenContext& context, Session& session, DataSet& dataSet,
     preview_->setToolTip(ReportHint);
     connect(preview_, &ReportPreview::styleToggleRequested, this, &FrmFit::toggleReportStyle);
     connect(preview_, &ReportPreview::selectionChanged, mnuEditCopy_, &QAction::setEnabled);
+    // Ctrl+C and Ctrl+A act on the report while it has the focus; the plot has its own Ctrl+C.
+    for (QAction* a : {mnuEditCopy_, mnuEditSelectAll_}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        preview_->addAction(a);
+    }
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(lblInit_);

@@ -64,7 +64,8 @@ class FrmFit final : public MainScreen {
     QAction *mnuGo_, *mnuRunFitxy_, *mnuOptionsJoliette_, *mnuOptionsLybanon_, *mnuOptShowFull_,
         *mnuOptShowSum_;
     QAction *mnuNextPage_, *mnuPrevPage_, *mnuReportPage_, *mnuSaveRpt_, *mnuSaveRtf_;
-    QAction *mnuExport_, *mnuPrFit_, *mnuFileSumPage_, *mnuEditCopy_, *mnuEditCopyResults_;
+    QAction *mnuExport_, *mnuPrFit_, *mnuFileSumPage_, *mnuEditCopy_, *mnuEditSelectAll_,
+        *mnuEditCopyResults_;
     QMenu* mnuOptionsQuad_;
 };
 

@@ -375,7 +375,7 @@ TEST_F(FitOutputScreen, ReportTextAndResultsCopyIntoColumns) {
     QTest::mouseRelease(&page, Qt::LeftButton, {}, to);
     ASSERT_TRUE(view.hasSelection());
     testing::TakePicture(screen, QStringLiteral("frmFit-selection"));
-    QTest::keyClick(&screen, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     const std::vector<QStringList> copied = Columns(clipboard.text());
     ASSERT_EQ(copied.size(), 1u) << clipboard.text().toStdString();
     EXPECT_EQ(copied[0], (QStringList{"A =", "5.007", "\u00B1", "0.019", "4.00"}));

@@ -244,7 +244,8 @@ class FitPlotScreen : public testing_screens::ScreenTest {
     FrmFit& fitScreen(Edition edition, const std::function<void(Session&, DataStore&)>& load) {
         FrmHome& home = startAtHome(edition);
         screens().registerScreen(ScreenId::Fit, [this] {
-            return new FrmFit(app->context(), app->session(), app->dataSet(), engines);
+            return new FrmFit(app->context(), app->session(), app->dataSet(), engines,
+                              {scripted.printers, scripted.tempDir});
         });
         load(app->session(), app->store());
         screens().showScreen(ScreenId::Home);
