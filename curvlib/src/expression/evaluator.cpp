@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "curvlib/curvlib.h"
 #include "expression/tokenizer.h"
@@ -12,18 +11,10 @@
 namespace curvlib {
 namespace {
 
-using Op = PostfixProgram::Op;
-
 int16_t squareRootSwitch = 0;
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kE = std::numbers::e;
 
 // Only so many characters of a number are read.
 constexpr std::size_t kNumberDigitsRead = 15;
-// Integer powers are formed by repeated multiplication up to this exponent, beyond it by pow
-// (the same value to within rounding, without a loop of up to 1e308 steps).
-constexpr double kRepeatedMultiplicationLimit = 1024;
 // How much of a bad number its message quotes.
 constexpr std::size_t kBadNumberQuoted = 30;
 
@@ -79,16 +70,31 @@ std::string unknownCharacterMessage(unsigned char c) {
     return "Character " + std::string(1, static_cast<char>(c)) + "not found in RPNString";
 }
 
-double integerPower(double base, double exponent) {
-    const double magnitude = std::fabs(exponent);
-    if (magnitude > kRepeatedMultiplicationLimit) return std::pow(base, exponent);
-    double result = 1;
-    for (int n = 0; n < static_cast<int>(magnitude); ++n)
-        result *= base;
-    return exponent < 0 ? 1 / result : result;
-}
-
 } // namespace
+
+const char* failureMessage(Failure failure) {
+    switch (failure) {
+    case Failure::None:
+        return nullptr;
+    case Failure::DivideByZero:
+        return "attempted divide by zero in Funcp";
+    case Failure::NegativeToRealPower:
+        return "can't take neg. number to a real exponent in Funcp";
+    case Failure::ZeroToNegativePower:
+        return "can't take 0 to a negative power in Funcp";
+    case Failure::LogOfNonPositive:
+        return "can't take log of 0 or negative number in Funcp";
+    case Failure::SqrtOfNegative:
+        return "can't take square root of neg number in Funcp";
+    case Failure::InfiniteTangent:
+        return "infinite tangent value in Funcp";
+    case Failure::AcoshOfAtMostOne:
+        return "can't take ArcCosh of value <= 1";
+    case Failure::AtanhOutsideOpenUnit:
+        return "can't take ArcTanh of value >= 1 or <= -1";
+    }
+    return nullptr;
+}
 
 double ARCSINH(double v) {
     return std::log(v + std::sqrt(v * v + 1));
@@ -105,6 +111,10 @@ void MAPROOT(int16_t& value, int16_t mode) {
         squareRootSwitch = value == 1 ? 1 : 0;
     else if (mode == 1)
         value = squareRootSwitch;
+}
+
+bool squareRootMapped() {
+    return squareRootSwitch == 1;
 }
 
 PostfixProgram compilePostfix(std::string_view postfix, int16_t nparm) {
@@ -139,26 +149,17 @@ PostfixProgram compilePostfix(std::string_view postfix, int16_t nparm) {
 void runPostfix(const PostfixProgram& program, const float* a, float z, std::string& message, int16_t& error,
                 double& value) {
     const double x = z;
+    const bool mapRoot = squareRootMapped();
     ValueStack stack;
     bool popFailed = false;
     const auto fail = [&](std::string why) {
         error = 1;
         message = std::move(why);
     };
-    // Each instruction works out v from its operands, popped in the order right, left; a
-    // named failure ends the evaluation at once.
+    // Each instruction works out v, an operation from its operands, popped in the order right,
+    // left; a named failure ends the evaluation at once.
     for (const auto& instruction : program.code) {
-        double v = 0, r = 0, l = 0, u = 0;
-        if (instruction.op >= Op::Add) {
-            if (instruction.op <= Op::Power) {
-                r = POP(stack, popFailed);
-                l = POP(stack, popFailed);
-            } else {
-                u = POP(stack, popFailed);
-            }
-            if (popFailed) return fail("ErrorFlag in FuncP set; probable pop error");
-        }
-
+        double v = 0;
         switch (instruction.op) {
         case Op::Number:
             v = instruction.number;
@@ -182,89 +183,14 @@ void runPostfix(const PostfixProgram& program, const float* a, float z, std::str
             break;
         case Op::BadNumber:
             return fail("Number " + program.badNumbers[instruction.index] + " cannot be read in Funcp");
-        case Op::Add:
-            v = l + r;
-            break;
-        case Op::Subtract:
-            v = l - r;
-            break;
-        case Op::Multiply:
-            v = l * r;
-            break;
-        case Op::Divide:
-            if (r == 0) return fail("attempted divide by zero in Funcp");
-            v = l / r;
-            break;
-        case Op::Power:
-            if (r == std::trunc(r))
-                v = integerPower(l, r);
-            else if (l < 0)
-                return fail("can't take neg. number to a real exponent in Funcp");
-            else if (l == 0 && r < 0)
-                return fail("can't take 0 to a negative power in Funcp");
-            else
-                v = std::pow(l, r);
-            break;
-        case Op::Negate:
-            v = -u;
-            break;
-        case Op::Abs:
-            v = std::fabs(u);
-            break;
-        case Op::Exp:
-            v = std::exp(u);
-            break;
-        case Op::Ln:
-            if (u <= 0) return fail("can't take log of 0 or negative number in Funcp");
-            v = std::log(u);
-            break;
-        case Op::Log10:
-            if (u <= 0) return fail("can't take log of 0 or negative number in Funcp");
-            v = std::log10(u);
-            break;
-        case Op::Sqrt:
-            if (u < 0 && squareRootSwitch != 1) return fail("can't take square root of neg number in Funcp");
-            v = u < 0 ? 0 : std::sqrt(u);
-            break;
-        case Op::Sin:
-            v = std::sin(u);
-            break;
-        case Op::Cos:
-            v = std::cos(u);
-            break;
-        case Op::Tan:
-            if (std::cos(u) == 0) return fail("infinite tangent value in Funcp");
-            v = std::tan(u);
-            break;
-        case Op::Asin:
-            v = std::asin(u);
-            break;
-        case Op::Acos:
-            v = std::acos(u);
-            break;
-        case Op::Atan:
-            v = std::atan(u);
-            break;
-        case Op::Sinh:
-            v = std::sinh(u);
-            break;
-        case Op::Cosh:
-            v = std::cosh(u);
-            break;
-        case Op::Tanh:
-            v = std::tanh(u);
-            break;
-        case Op::Asinh:
-            v = ARCSINH(u);
-            break;
-        case Op::Acosh:
-            if (u <= 1) return fail("can't take ArcCosh of value <= 1");
-            v = ARCCOSH(u);
-            break;
-        case Op::Atanh:
-            if (std::fabs(u) >= 1) return fail("can't take ArcTanh of value >= 1 or <= -1");
-            v = ARCTANH(u);
-            break;
+        default: {
+            const double r = POP(stack, popFailed);
+            const double l = takesTwoOperands(instruction.op) ? POP(stack, popFailed) : 0;
+            if (popFailed) return fail("ErrorFlag in FuncP set; probable pop error");
+            Failure failure = Failure::None;
+            withOperation(instruction.op, [&](auto op) { failure = apply<op.value>(l, r, mapRoot, v); });
+            if (failure != Failure::None) return fail(failureMessage(failure));
+        }
         }
         PUSH(v, stack);
     }

@@ -4,11 +4,18 @@
 
 #include <array>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "expression/operations.h"
+
 namespace curvlib {
+
+// The values of the constants pi and e.
+constexpr double kPi = std::numbers::pi;
+constexpr double kE = std::numbers::e;
 
 // The value stack: 255 values, of which a postfix text of 201 characters uses at most 201.
 constexpr int kValueStackSize = 255;
@@ -28,30 +35,18 @@ inline double POP(ValueStack& stack, bool& flag) {
     return 0;
 }
 
-double ARCSINH(double v); // ln(v + sqrt(v^2 + 1))
-double ARCCOSH(double v); // ln(v + sqrt(v^2 - 1))
-double ARCTANH(double v); // ln((1 + v) / (1 - v)) / 2
-
 // The square-root mapping switch: mode 0 stores value (1 = the square root of a negative
 // number gives 0, anything else = it is an error), mode 1 reads it into value, other modes
 // do nothing.
 void MAPROOT(int16_t& value, int16_t mode);
 
+// Whether the square-root switch is on.
+bool squareRootMapped();
+
 // A postfix text decoded once into instructions, so that it can be evaluated many times.
 // Decoding never fails: an instruction that cannot be carried out fails when it is reached,
 // exactly where the character-by-character evaluation would fail.
 struct PostfixProgram {
-    // In three runs: no operand, two operands (Add .. Power), one operand (Negate ..).
-    // clang-format off
-    enum class Op : uint8_t {
-        Number, Variable, Parameter, Pi, E,
-        UnknownCharacter, // reported, then the previous value is pushed again
-        BadNumber,        // a run of digits and points that is not a number
-        Add, Subtract, Multiply, Divide, Power,
-        Negate, Abs, Exp, Ln, Log10, Sqrt, Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh,
-        Asinh, Acosh, Atanh,
-    };
-    // clang-format on
     struct Instruction {
         Op op;
         unsigned char character = 0; // UnknownCharacter: the character
