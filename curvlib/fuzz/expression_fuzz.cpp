@@ -1,14 +1,18 @@
 // libFuzzer target for the user-function texts: tparsebuf (with and without the kept
 // conversions, which must agree), chkparm and the user-defined models of funcsnbuf on
-// arbitrary 200-character texts with arbitrary parameter counts and values.
+// arbitrary 200-character texts with arbitrary parameter counts and values; and those models
+// over blocks of points, which must give what funcsnbuf gives point by point.
 //
 // Input: nparm (2 bytes), maximum (2 bytes), z (4 bytes), a1..a10 (40 bytes), then the text.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "curvlib/curvlib.h"
 #include "expression/tparse.h"
+#include "model_passes.h"
 
 namespace {
 
@@ -70,12 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int16_t store = 0;
     for (int16_t slot = 0; slot < CURVLIB_TEXT_SLOTS; ++slot)
         holdstringbuf(text.data(), message, &store, &slot);
+    const auto parameters = static_cast<int16_t>(static_cast<uint16_t>(nparm) % 11);
     for (int16_t funcnum : {int16_t{11}, int16_t{12}}) {
-        int16_t count = static_cast<int16_t>(static_cast<uint16_t>(nparm) % 11);
+        int16_t count = parameters;
         const int16_t np = 10;
         float y = 0, dyda[10] = {};
         funcsnbuf(&z, a, &y, dyda, &funcnum, &count, &np);
-        if (count != -1 && count != static_cast<int16_t>(static_cast<uint16_t>(nparm) % 11)) __builtin_trap();
+        if (count != -1 && count != parameters) __builtin_trap();
     }
+
+    // Two blocks of points about z, a quarter apart.
+    std::vector<float> points;
+    for (int k = 0; k < 70; ++k)
+        points.push_back(z + 0.25f * static_cast<float>(k - 35));
+    std::array<float, 10> values;
+    std::memcpy(values.data(), a, sizeof a);
+    for (int16_t funcnum : {int16_t{11}, int16_t{12}})
+        if (model_passes::byBlocks(funcnum, points, values, parameters) !=
+            model_passes::pointByPoint(funcnum, points, values, parameters))
+            __builtin_trap();
     return 0;
 }

@@ -11,7 +11,7 @@ seconds=${1:-60}
 mkdir -p "$out/corpus" "$here/regressions"
 
 clang++ -std=c++20 -g -O1 -ffp-contract=off -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$top/curvlib/include" -I"$top/curvlib/src" \
+  -I"$top/curvlib/include" -I"$top/curvlib/src" -I"$top/curvlib/tests" \
   "$here/expression_fuzz.cpp" "$top"/curvlib/src/expression/*.cpp \
   "$top/curvlib/src/text_store.cpp" "$top/curvlib/src/models.cpp" \
   -o "$out/expression_fuzz"

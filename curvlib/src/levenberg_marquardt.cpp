@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "models.h"
@@ -21,6 +22,57 @@ struct StepState {
 };
 StepState state;
 
+// The model's values and derivatives at a block of points (see ModelPass), with the weights.
+struct Block {
+    std::array<float, kBlockPoints> ymod;
+    std::array<float, kMaxFitParameters * kBlockPoints> dyda;
+    std::array<double, kBlockPoints> weight;
+};
+
+// What MRQCOF sums over the points: the lower triangle of the curvature matrix row by row, the
+// gradient and chi-square, over the fitted parameters.
+struct Sums {
+    std::array<int, kMaxFitParameters> fitted{}; // the fitted parameters (from 0)
+    int mfit = 0;
+    std::array<float, kMaxFitParameters*(kMaxFitParameters + 1) / 2> curvature{};
+    std::array<float, kMaxFitParameters> gradient{};
+    double chiSquare = 0.0;
+
+    // Adds the first n points of block, whose measured values are y. Each sum takes its terms in
+    // the order of the points. M is mfit when it is known as the code is compiled, else 0.
+    template <int M> void add(const Block& block, const float* y, int n) {
+        const int count = M > 0 ? M : mfit;
+        std::array<float, (M > 0 ? M : kMaxFitParameters)> d;
+        for (int k = 0; k < n; ++k) {
+            const double s = block.weight[k];
+            const float dy = y[k] - block.ymod[k];
+            for (int j = 0; j < count; ++j)
+                d[j] = block.dyda[fitted[j] * kBlockPoints + k];
+            for (int j = 0, jk = 0; j < count; ++j) {
+                const auto wt = static_cast<float>(d[j] * s);
+                for (int m = 0; m <= j; ++m, ++jk)
+                    curvature[jk] += wt * d[m];
+                gradient[j] += dy * wt;
+            }
+            chiSquare += (dy * dy) * s;
+        }
+    }
+};
+
+// Calls f(std::integral_constant<int, mfit>{}) for the fit of up to four parameters, the most a
+// built-in model has; with 0 for more.
+template <class F> void withFittedCount(int mfit, F&& f) {
+    // clang-format off
+    switch (mfit) {
+    case 1: return f(std::integral_constant<int, 1>{});
+    case 2: return f(std::integral_constant<int, 2>{});
+    case 3: return f(std::integral_constant<int, 3>{});
+    case 4: return f(std::integral_constant<int, 4>{});
+    default: return f(std::integral_constant<int, 0>{});
+    }
+    // clang-format on
+}
+
 int countFitted(const int16_t* ia, int nparm) {
     return static_cast<int>(std::count_if(ia, ia + nparm, [](int16_t v) { return v != 0; }));
 }
@@ -30,42 +82,30 @@ int countFitted(const int16_t* ia, int nparm) {
 void MRQCOF(const float* x, const float* y, const float* sigy, int16_t npts, const float* a,
             const int16_t* ia, int16_t nparm, float* alpha, float* beta, int16_t np, float& chisq,
             int16_t funcnum) {
-    const int mfit = countFitted(ia, nparm);
-    for (int j = 1; j <= mfit; ++j) {
-        for (int k = 1; k <= j; ++k)
-            at(alpha, np, j, k) = 0.0f;
-        beta[j - 1] = 0.0f;
-    }
-    std::array<float, kMaxFitParameters> dyda{};
-    double sum = 0.0;
-    for (int i = 0; i < npts; ++i) {
-        float ymod = 0.0f;
-        int16_t count = nparm; // a copy: the caller's count must survive a failing model
-        FUNCSN(x[i], a, ymod, dyda.data(), funcnum, count, np);
-        if (count < 0) {
+    Sums sums;
+    for (int l = 0; l < nparm; ++l)
+        if (ia[l] != 0) sums.fitted[sums.mfit++] = l;
+
+    ModelPass pass(funcnum, a, nparm, np);
+    Block block;
+    for (int first = 0; first < npts; first += kBlockPoints) {
+        const int n = std::min<int>(kBlockPoints, npts - first);
+        const int evaluated = pass.evaluate(x + first, n, block.ymod.data(), block.dyda.data());
+        // The square of the uncertainty is a float; only the weight and the sums are double.
+        for (int k = 0; k < evaluated; ++k)
+            block.weight[k] = 1.0 / static_cast<double>(sigy[first + k] * sigy[first + k]);
+        withFittedCount(sums.mfit, [&](auto fitted) { sums.add<fitted.value>(block, y + first, evaluated); });
+        if (evaluated < n) { // the model failed at a point
             chisq = -1.0f;
             return;
         }
-        // The square of the uncertainty is a float; only the weight and the sums are double.
-        const double s = 1.0 / static_cast<double>(sigy[i] * sigy[i]);
-        const float dy = y[i] - ymod;
-        for (int l = 1, j = 0; l <= nparm; ++l) {
-            if (ia[l - 1] == 0) continue;
-            ++j;
-            const auto wt = static_cast<float>(dyda[l - 1] * s);
-            for (int m = 1, k = 0; m <= l; ++m) {
-                if (ia[m - 1] == 0) continue;
-                ++k;
-                at(alpha, np, j, k) += wt * dyda[m - 1];
-            }
-            beta[j - 1] += dy * wt;
-        }
-        sum += (dy * dy) * s;
     }
-    for (int j = 2; j <= mfit; ++j)
-        for (int k = 1; k < j; ++k)
-            at(alpha, np, k, j) = at(alpha, np, j, k);
-    chisq = static_cast<float>(sum);
+    for (int j = 1, jk = 0; j <= sums.mfit; ++j) {
+        for (int k = 1; k <= j; ++k, ++jk)
+            at(alpha, np, j, k) = at(alpha, np, k, j) = sums.curvature[jk];
+        beta[j - 1] = sums.gradient[j - 1];
+    }
+    chisq = static_cast<float>(sums.chiSquare);
 }
 
 void GAUSSJ(float* a, int n, int np, float* b, int m, int /*mp*/) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +62,7 @@ void LSNONW(const float* x, const float* y, const float* sigy, int16_t npts, int
 
     std::vector<float> covar(static_cast<std::size_t>(np) * np, 0.0f);
     std::vector<float> alpha(covar.size(), 0.0f);
-    std::vector<float> dyda(static_cast<std::size_t>(np), 0.0f);
+    std::vector<float> dyda(static_cast<std::size_t>(kMaxFitParameters) * kBlockPoints);
     std::vector<float> sqrtDiagonal(static_cast<std::size_t>(np), 0.0f);
 
     float alamda = -1.0f;
@@ -80,9 +81,11 @@ void LSNONW(const float* x, const float* y, const float* sigy, int16_t npts, int
     MRQMIN(x, y, sigy, npts, a, ia, nparm, covar.data(), alpha.data(), np, chisq, funcnum, alamda);
     if (chisq < 0.0f) return;
 
-    for (int i = 0; i < npts; ++i) {
-        FUNCSN(x[i], a, yfit[i], dyda.data(), funcnum, nparm, np);
-        if (nparm < 0) {
+    ModelPass pass(funcnum, a, nparm, np);
+    for (int first = 0; first < npts; first += kBlockPoints) {
+        const int n = std::min<int>(kBlockPoints, npts - first);
+        if (pass.evaluate(x + first, n, yfit + first, dyda.data()) < n) {
+            nparm = -1; // as FUNCSN leaves it when the model fails
             chisq = -1.0f;
             return;
         }

@@ -149,32 +149,10 @@ TEST(ExpressionTparse, FullTextEndingInANumberStaysInItsBuffer) {
 // Every text evaluated with the kept conversions and afresh gives the same value, error,
 // message and encoded text.
 TEST(ExpressionTparse, KeptConversionsGiveWhatAFreshConversionGives) {
-    const char* texts[] = {
-        "A1*EXP(-a2*Z)",
-        "2e3^2",
-        "-z^2",
-        "z-+1",
-        "--z",
-        "pie",
-        "(z+1",
-        "z+1)",
-        "12.34.5",
-        "z#",
-        "a5*z",
-        "sqrt(z-3)",
-        "a1*(1-exp(-a2*z))",
-        "exp(-a1*z)/(a2+a3*z)",
-        "(a1+a2*z+a3*z^2)/(1+a4*z+a5*z^2)",
-        "a1*(z^2+z*a2)/(z^2+z*a3+a4)",
-        "(a1/a2)*exp(-0.5*((z-a3)/a2)^2)",
-        "a1/(1+exp(a2-a3*z))",
-        "a1-a2*z-atan(a3/(z-a4))/pi",
-        "log10(z)+ln(z)+asinh(z)+acosh(z)+atanh(z/10)",
-    };
     const std::vector<float> a = {1.5f, 0.3f, 2.0f, 0.7f, 0.1f};
     for (const int16_t root : {int16_t{0}, int16_t{1}}) {
         maprootbuf(&root);
-        for (const char* text : texts)
+        for (const auto& text : expression_test::kCorpus)
             for (float z : {-1.0f, 0.0f, 0.5f, 2.0f, 3.0f}) {
                 curvlib::useConversionCache(true);
                 const auto kept = tparse(text, a, z, 5);

@@ -51,6 +51,23 @@ struct Outcome {
     std::string encoded; // the text as tparsebuf wrote it back, without its padding
 };
 
+// Typed texts of every kind: models as students type them, every function, texts that fail
+// everywhere (unknown characters, bad numbers, brackets, operators short of operands) and texts
+// that fail at some z only. The conversions kept and fresh, and the evaluation over blocks of
+// points and point by point, must give the same for each.
+// clang-format off
+inline const std::vector<std::string> kCorpus = {
+    "A1*EXP(-a2*Z)", "2e3^2", "-z^2", "z-+1", "--z", "pie", "(z+1", "z+1)", "12.34.5", "z#", "a5*z",
+    "sqrt(z-3)", "a1*(1-exp(-a2*z))", "exp(-a1*z)/(a2+a3*z)", "(a1+a2*z+a3*z^2)/(1+a4*z+a5*z^2)",
+    "a1*(z^2+z*a2)/(z^2+z*a3+a4)", "(a1/a2)*exp(-0.5*((z-a3)/a2)^2)", "a1/(1+exp(a2-a3*z))",
+    "a1-a2*z-atan(a3/(z-a4))/pi", "log10(z)+ln(z)+asinh(z)+acosh(z)+atanh(z/10)",
+    "a1*exp(-a2*z)+a3*exp(-a4*z)", "a1*exp(-a2*z)+a1*exp(-a2*z)*z", "2^3^2*pi/e", "sqrt(-4)+z",
+    "1/(z-2)", "tan(z*pi/4)", "z^a2+(-z)^2", "(z-1)^(-0.5)", "acosh(z+a5)*sin(a4*z)-cos(a3)",
+    "asin(z/5)+acos(z/7)+abs(z-a1)", "sinh(a2*z)/cosh(z)+tanh(a1)", "a1*z^3-a2*z^2+a3*z-a4+a5/z",
+    "ln(0)+z", "a1*(a2+z)^(-1/a3)", "z/z",
+};
+// clang-format on
+
 inline Outcome tparse(std::string_view text, std::vector<float> a, float z, int16_t nparm) {
     a.resize(10, 0.0f);
     std::string buffer = padded(text, CURVLIB_TEXT_LEN);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "curvlib/curvlib.h"
+#include "expression/block_program.h"
 #include "expression/evaluator.h"
 #include "expression/postfix.h"
 #include "expression/tokenizer.h"
@@ -81,6 +83,22 @@ class ConversionCache {
 ConversionCache cache;
 bool cacheEnabled = true;
 
+// The block program of the texts asked for last, and what it was compiled from.
+struct KeptBlockProgram {
+    std::vector<std::array<char, CURVLIB_TEXT_LEN>> texts;
+    int16_t nparm = 0;
+    std::optional<BlockProgram> program;
+
+    bool isOf(std::span<const char* const> others, int16_t otherNparm) const {
+        return nparm == otherNparm && texts.size() == others.size() &&
+               std::equal(texts.begin(), texts.end(), others.begin(),
+                          [](const auto& kept, const char* other) {
+                              return std::memcmp(kept.data(), other, CURVLIB_TEXT_LEN) == 0;
+                          });
+    }
+};
+KeptBlockProgram keptBlockProgram;
+
 // Calls use with the conversion of text: the kept one, or a fresh one when keeping is switched off.
 template <class Use> void withConversion(const char* text, int16_t nparm, Use use) {
     if (cacheEnabled)
@@ -105,6 +123,29 @@ void evaluate(const Conversion& conversion, const float* a, float x, double& val
 void useConversionCache(bool enabled) {
     cacheEnabled = enabled;
     cache.clear();
+    keptBlockProgram = {};
+}
+
+BlockProgram* blockProgramOf(std::span<const char* const> texts, int16_t nparm) {
+    KeptBlockProgram& kept = keptBlockProgram;
+    if (!cacheEnabled || !kept.isOf(texts, nparm)) {
+        kept = {};
+        std::vector<PostfixProgram> programs;
+        for (const char* text : texts)
+            withConversion(text, nparm, [&](const Conversion& conversion) {
+                if (conversion.evaluable) programs.push_back(conversion.program);
+            });
+        if (programs.size() == texts.size()) {
+            std::vector<const PostfixProgram*> compiled;
+            for (const auto& program : programs)
+                compiled.push_back(&program);
+            kept.program = BlockProgram::compile(compiled);
+        }
+        kept.nparm = nparm;
+        for (const char* text : texts)
+            std::memcpy(kept.texts.emplace_back().data(), text, CURVLIB_TEXT_LEN);
+    }
+    return kept.program ? &*kept.program : nullptr;
 }
 
 void TPARSE(char* text, const float* a, float x, int16_t /*np*/, int16_t nparm, double& value, char* message,

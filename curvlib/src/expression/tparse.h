@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace curvlib {
+
+class BlockProgram;
 
 // Evaluates text[200] at x with the parameters a1 .. a(nparm) of a. Sets error to 0 and
 // message[80] to blanks, writes the encoded text back into text, then: on success value is
@@ -23,8 +26,14 @@ void TPARSE(char* text, const float* a, float x, int16_t np, int16_t nparm, doub
 void evaluateText(const char* text, const float* a, float x, int16_t nparm, double& value,
                   std::string& message, int16_t& error);
 
-// For measurements only: false makes every TPARSE convert its text afresh (and forget what it
-// had kept), true (the default) keeps the conversions.
+// The texts (200 characters each, read only) compiled together for evaluation over blocks of
+// points, as evaluateText would evaluate each of them with nparm; nullptr when one of them fails
+// at every point (see BlockProgram::compile). Kept like the conversions, keyed by the texts and
+// nparm; valid until the next call.
+BlockProgram* blockProgramOf(std::span<const char* const> texts, int16_t nparm);
+
+// For measurements only: false makes every TPARSE convert its text afresh, and blockProgramOf
+// compile its texts afresh (and both forget what they had kept); true (the default) keeps them.
 void useConversionCache(bool enabled);
 
 } // namespace curvlib

@@ -1,6 +1,7 @@
 // The user-defined models of FUNCSN: 11 takes its derivatives from the typed derivative texts,
 // 12 forms them by central differences. Both evaluate the texts of the function-text store.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ void DONOTHING(double value) {
     roundedStepEnd = static_cast<float>(value);
 }
 
+// The step of the central difference by a parameter at p: 0.001 p (0.001 at 0), then the
+// difference between p and p plus that step rounded to 32 bits; 0 when that rounds back to p.
+double numericalStep(double p) {
+    const double h = p == 0 ? 0.001 : 0.001 * p;
+    DONOTHING(p + h);
+    return static_cast<double>(roundedStepEnd) - p;
+}
+
 } // namespace
 
 void USERFUNCSN(float x, const float* a, float& y, float* dyda, int16_t funcnum, int16_t& nparm,
@@ -60,9 +69,7 @@ void USERFUNCSN(float x, const float* a, float& y, float* dyda, int16_t funcnum,
             continue;
         }
         const double p = parameters[i - 1];
-        double h = p == 0 ? 0.001 : 0.001 * p;
-        DONOTHING(p + h);
-        h = static_cast<double>(roundedStepEnd) - p;
+        const double h = numericalStep(p);
         if (h == 0) {
             setMessage("Delta = 0 in numerical deriv");
             return fail();
@@ -77,6 +84,34 @@ void USERFUNCSN(float x, const float* a, float& y, float* dyda, int16_t funcnum,
         dyda[i - 1] = static_cast<float>((above - below) / (2 * h));
         parameters[i - 1] = static_cast<float>(p);
     }
+}
+
+bool USERFUNCSN_BLOCK(BlockProgram& program, const float* x, int n, const float* a, float* y, float* dyda,
+                      int16_t funcnum, int16_t nparm) {
+    if (!program.run(x, n, a)) return false;
+    for (int j = 0; j < nparm; ++j) {
+        float* derivative = dyda + j * kBlockPoints;
+        if (funcnum == 11) {
+            const double* typed = program.values(j + 1);
+            for (int k = 0; k < n; ++k)
+                derivative[k] = static_cast<float>(typed[k]);
+            continue;
+        }
+        const double p = a[j];
+        const double h = numericalStep(p);
+        if (h == 0 || !program.runWith(j, static_cast<float>(p + h))) return false;
+        std::array<double, kBlockPoints> above;
+        std::copy_n(program.valuesWith(j), n, above.begin());
+        if (!program.runWith(j, static_cast<float>(p - h))) return false;
+        const double* below = program.valuesWith(j);
+        for (int k = 0; k < n; ++k)
+            derivative[k] = static_cast<float>((above[k] - below[k]) / (2 * h));
+    }
+    // Only now, so that a block that fails leaves y alone.
+    const double* values = program.values(0);
+    for (int k = 0; k < n; ++k)
+        y[k] = static_cast<float>(values[k]);
+    return true;
 }
 
 } // namespace curvlib
