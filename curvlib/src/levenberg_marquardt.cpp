@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -203,7 +204,12 @@ void MRQMIN(const float* x, const float* y, const float* sigy, int16_t npts, flo
         }
         for (int l = 1, j = 0; l <= nparm; ++l)
             if (ia[l - 1] != 0) s.atry[l - 1] = a[l - 1] + s.da[j++];
-        MRQCOF(x, y, sigy, npts, s.atry.data(), ia, nparm, covar, s.da.data(), np, chisq, funcnum);
+        // A step too small to change any parameter needs no pass over the data: at a itself
+        // MRQCOF gives back alpha, beta and ochisq, and the try is rejected.
+        if (std::memcmp(s.atry.data(), a, sizeof(float) * static_cast<std::size_t>(nparm)) != 0)
+            MRQCOF(x, y, sigy, npts, s.atry.data(), ia, nparm, covar, s.da.data(), np, chisq, funcnum);
+        else
+            chisq = s.ochisq;
         if (chisq < 0.0f) return;
         if (chisq < s.ochisq) {
             alamda *= 0.1f;
