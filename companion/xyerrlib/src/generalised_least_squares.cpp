@@ -120,7 +120,16 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
             }
         }
         if (!accepted) break; // no step lowers S: the minimum to working precision
-        const bool settled = sum - trialSum <= 1e-15 * sum || trial.largestChange < fitcore::kSettledChange;
+        // Settled when S no longer falls, or when the step moved neither the parameters nor the X
+        // values. (The first step from the fit without X errors often moves the X values alone.)
+        double xChange = 0;
+        for (int i = 0; i < n; ++i) {
+            const double scale = points.sigmaX[i] > 0 ? points.sigmaX[i] : std::fabs(xi[i]) + 1e-300;
+            xChange = std::max(xChange, std::fabs(length * dxi[i]) / scale);
+        }
+        const bool settled =
+            sum - trialSum <= 1e-15 * sum ||
+            (trial.largestChange < fitcore::kSettledChange && xChange < fitcore::kSettledChange);
         a = trial.a;
         xi.swap(trialXi);
         sum = trialSum;

@@ -113,6 +113,32 @@ TEST(XYErrors, BothMethodsAgreeOnAQuadraticAndRecoverIt) {
     }
 }
 
+// A straight line through points that all have the same errors, the X errors weighing as much
+// as the Y errors. The fit without X errors, from which both start, is then already the best line
+// for the X values as measured, so the first step moves the X values alone; both methods must
+// still go on to York's line.
+TEST(XYErrors, BothMethodsGiveYorksLineWhenTheFirstStepMovesOnlyTheXValues) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal;
+    Call call;
+    for (int i = 0; i < 500; ++i) {
+        const double xTrue = 16.0 * i / 500;
+        call.x.push_back(static_cast<float>(xTrue + 0.08 * normal(random)));
+        call.y.push_back(static_cast<float>(2.0 - 0.5 * xTrue + 0.05 * normal(random)));
+        call.sigx.push_back(0.08f);
+        call.sigy.push_back(0.05f);
+    }
+    call.start[0] = call.start[1] = 1.0f;
+    const Result j = call.run(Method::Joliette), l = call.run(Method::Lybanon);
+    ASSERT_GT(j.chisq, 0);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GE(digits(l.a[k], j.a[k]), 6.0)
+            << "parameter " << k << ": " << l.a[k] << " against " << j.a[k];
+        EXPECT_GE(digits(l.siga[k], j.siga[k]), 4.0) << "parameter " << k;
+    }
+    EXPECT_GE(digits(l.chisq, j.chisq), 6.0) << l.chisq << " against " << j.chisq;
+}
+
 TEST(XYErrors, ExactPointsOnACurveAreFittedExactly) {
     for (Method method : {Method::Joliette, Method::Lybanon}) {
         for (int16_t model = 1; model <= 4; ++model) {
