@@ -14,6 +14,8 @@ DEPS := build-essential cmake ninja-build ccache pkg-config \
         cups cups-daemon cups-client unrtf python3-numpy
 # What `make package` needs besides: CPack's file-type probe, and the package checker.
 PACKAGE_DEPS := file lintian
+# What `make bench` needs besides: scipy, the peer the fits are measured against.
+BENCH_DEPS := python3-scipy
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -68,7 +70,10 @@ install: build
 package: build package-deps
 	cd $(BUILD_DIR) && cpack
 
+# The benchmarks, then the fits beside scipy's on the same data in one run (bench/scipy_compare.py),
+# with the Debian python3 that has scipy.
 bench: deps
+	-$(call install-missing,$(BENCH_DEPS))
 	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	@for declaration in bench/*.cmake; do \
@@ -76,6 +81,9 @@ bench: deps
 	  echo "== $$name"; \
 	  build-bench/bin/$$name --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
+	@if /usr/bin/python3 -c 'import scipy' 2>/dev/null; then \
+	  echo "== beside scipy"; /usr/bin/python3 bench/scipy_compare.py build-bench/bin; \
+	else echo "python3-scipy is not installed: the comparison with scipy is left out."; fi
 
 # The library tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,1 +1,1 @@
-add_bench(lsnonw_fit curvlib32)
+add_bench(lsnonw_fit curvlib32_static)

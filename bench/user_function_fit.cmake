@@ -1,1 +1,0 @@
-add_bench(user_function_fit curvlib32_static)
