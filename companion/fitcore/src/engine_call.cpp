@@ -2,8 +2,11 @@
 #include <fitcore/engine_call.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace fitcore {
 
@@ -50,19 +53,66 @@ FreeMask EngineCall::freeMask(const int16_t* ia) const {
 
 namespace {
 
-// The double nearest the shortest decimal that reads back as this float: the number as it was
-// typed or read from a file, where the float itself differs from it in the eighth digit.
-double widen(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double wide = value;
-    if (written.ec == std::errc{} && std::isfinite(value)) std::from_chars(text, written.ptr, wide);
+// The exact decimal m 10^e as the nearest double, when a single correctly rounded operation on
+// exact doubles gives it: m below 2^53 and 10^|e| exact (|e| <= 22). Nothing otherwise.
+std::optional<double> nearestDouble(uint64_t m, int e) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kLargestExact = 22;
+    if (m >= (uint64_t{1} << 53) || e > kLargestExact || e < -kLargestExact) return std::nullopt;
+    const auto mantissa = static_cast<double>(m);
+    return e >= 0 ? mantissa * kPowersOfTen[e] : mantissa / kPowersOfTen[-e];
+}
+
+// The double nearest the decimal text, as std::from_chars reads it: [-]digits[.digits][e[+-]digits].
+double readDecimal(const char* begin, const char* end) {
+    const char* c = begin;
+    const bool negative = c < end && *c == '-';
+    if (negative) ++c;
+    uint64_t m = 0;
+    int digits = 0, exponent = 0;
+    bool fraction = false;
+    for (; c < end && *c != 'e'; ++c) {
+        if (*c == '.') {
+            fraction = true;
+            continue;
+        }
+        m = m * 10 + static_cast<uint64_t>(*c - '0');
+        exponent -= fraction ? 1 : 0;
+        if (++digits > 17) break; // more than any float needs: let from_chars read it
+    }
+    if (c < end && *c == 'e') {
+        int written = 0;
+        std::from_chars(c + 1 + (c[1] == '+' ? 1 : 0), end, written);
+        exponent += written;
+        c = end;
+    }
+    const auto quick = c == end ? nearestDouble(m, exponent) : std::nullopt;
+    if (quick) return negative ? -*quick : *quick;
+    double wide = 0;
+    std::from_chars(begin, end, wide);
     return wide;
 }
 
-std::vector<double> widened(const float* values, int n) {
+} // namespace
+
+double widened(float value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return written.ec == std::errc{} ? readDecimal(text, written.ptr) : value;
+}
+
+namespace {
+
+// The values widened; a run of equal values (as in a column of equal errors) is converted once.
+std::vector<double> widenedValues(const float* values, int n) {
     std::vector<double> wide(n);
-    std::transform(values, values + n, wide.begin(), widen);
+    for (int i = 0; i < n; ++i)
+        wide[i] = i > 0 && std::bit_cast<uint32_t>(values[i]) == std::bit_cast<uint32_t>(values[i - 1])
+                      ? wide[i - 1]
+                      : widened(values[i]);
     return wide;
 }
 
@@ -79,7 +129,7 @@ void EngineCall::fail() const {
             siga[j] = 0.0f;
     if (chisq) *chisq = -1.0f;
     if (prob) *prob = 0.0f;
-    if (usable()) writeFitted(*this, widened(x, npts), start());
+    if (usable()) writeFitted(*this, widenedValues(x, npts), start());
 }
 
 void EngineCall::succeed(const FitOutcome& outcome, const FreeMask& free, const Points& points) const {
@@ -110,10 +160,10 @@ std::optional<Points> readPoints(const EngineCall& call, const float* y, const f
     if (!call.usable() || !y || (!unitYErrors && !sigy)) return std::nullopt;
     Points points;
     const int n = call.npts;
-    points.x = widened(call.x, n);
-    points.y = widened(y, n);
-    points.sigmaY = unitYErrors ? std::vector<double>(n, 1.0) : widened(sigy, n);
-    if (sigx) points.sigmaX = widened(sigx, n);
+    points.x = widenedValues(call.x, n);
+    points.y = widenedValues(y, n);
+    points.sigmaY = unitYErrors ? std::vector<double>(n, 1.0) : widenedValues(sigy, n);
+    if (sigx) points.sigmaX = widenedValues(sigx, n);
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(points.x[i]) || !std::isfinite(points.y[i])) return std::nullopt;
         if (!std::isfinite(points.sigmaY[i]) || !(points.sigmaY[i] > 0)) return std::nullopt;

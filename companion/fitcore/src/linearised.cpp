@@ -15,9 +15,11 @@ int freeCount(int funcnum, const FreeMask& free) {
 }
 
 bool enoughDistinctX(const Points& points, int count) {
-    std::vector<double> x = points.x;
-    std::sort(x.begin(), x.end());
-    return std::unique(x.begin(), x.end()) - x.begin() >= count;
+    // Only the first count different values need finding, not all of them.
+    std::vector<double> distinct;
+    for (auto x = points.x.begin(); x != points.x.end() && std::ssize(distinct) < count; ++x)
+        if (std::find(distinct.begin(), distinct.end(), *x) == distinct.end()) distinct.push_back(*x);
+    return std::ssize(distinct) >= count;
 }
 
 Params freeSigmas(const std::vector<double>& covariance, int funcnum, const FreeMask& free) {

@@ -46,6 +46,10 @@ struct EngineCall {
 EngineCall engineCall(int funcnum, const float* x, const int16_t* npts, const int16_t* length, float* a,
                       float* siga, const int16_t* np, float* chisq, float* prob, float* yfit);
 
+// The double nearest the shortest decimal that reads back as value: the number as typed or read
+// from a file, where the float itself differs from it in the eighth digit. Not finite: as it is.
+double widened(float value);
+
 // The points of a call in 64-bit form. Each float is widened to the double nearest the shortest
 // decimal that reads back as that float: the number as typed or read from a file, where the
 // float itself differs from it in the eighth digit. Nothing when a value is not usable: x or y not
