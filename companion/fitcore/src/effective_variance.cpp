@@ -17,9 +17,11 @@ struct Linearisation {
     std::vector<double> jacobian; // dr_i/da_j over the free parameters, row-major
 };
 
-Linearisation linearise(int funcnum, const Points& points, const Params& a, const FreeMask& free) {
+// Fills lin at a, keeping the room its vectors already have: a fit linearises once per try.
+void linearise(int funcnum, const Points& points, const Params& a, const FreeMask& free, Linearisation& lin) {
     const int n = points.size(), count = parameterCount(funcnum), p = freeCount(funcnum, free);
-    Linearisation lin;
+    lin.ok = false;
+    lin.sum = 0;
     lin.residual.resize(n);
     lin.jacobian.resize(static_cast<size_t>(n) * p);
     for (int i = 0; i < n; ++i) {
@@ -29,7 +31,7 @@ Linearisation linearise(int funcnum, const Points& points, const Params& a, cons
         const double s = std::sqrt(s2);
         const double e = points.y[i] - t.value;
         const double r = e / s;
-        if (!std::isfinite(r) || !(s > 0)) return lin;
+        if (!std::isfinite(r) || !(s > 0)) return;
         lin.residual[i] = r;
         lin.sum += r * r;
         // d/da [e / s] = -f_a / s - e f' sigmaX^2 f'_a / s^3
@@ -37,17 +39,19 @@ Linearisation linearise(int funcnum, const Points& points, const Params& a, cons
         for (int j = 0, k = 0; j < count; ++j) {
             if (!free[j]) continue;
             const double d = -t.dValue[j] / s - weightTerm * t.dSlope[j];
-            if (!std::isfinite(d)) return lin;
+            if (!std::isfinite(d)) return;
             lin.jacobian[static_cast<size_t>(i) * p + k++] = d;
         }
     }
     lin.ok = std::isfinite(lin.sum);
-    return lin;
 }
 
-// The Levenberg-Marquardt step: min |J d + r|^2 + lambda |D d|^2, D the column lengths of J.
-LinearSolution dampedStep(const Linearisation& lin, int n, int p, double lambda) {
-    std::vector<double> a(static_cast<size_t>(n + p) * p, 0.0), b(n + p, 0.0);
+// The Levenberg-Marquardt step: min |J d + r|^2 + lambda |D d|^2, D the column lengths of J. The
+// augmented system is built in a and b, which keep their room from one step to the next.
+LinearSolution dampedStep(const Linearisation& lin, int n, int p, double lambda, std::vector<double>& a,
+                          std::vector<double>& b) {
+    a.assign(static_cast<size_t>(n + p) * p, 0.0);
+    b.assign(n + p, 0.0);
     std::copy(lin.jacobian.begin(), lin.jacobian.end(), a.begin());
     for (int i = 0; i < n; ++i)
         b[i] = -lin.residual[i];
@@ -59,7 +63,7 @@ LinearSolution dampedStep(const Linearisation& lin, int n, int p, double lambda)
         }
         a[static_cast<size_t>(n + j) * p + j] = std::sqrt(lambda * column);
     }
-    return solveLeastSquares(std::move(a), std::move(b), n + p, p);
+    return solveLeastSquaresInPlace(a, b, n + p, p);
 }
 
 } // namespace
@@ -73,19 +77,21 @@ FitOutcome fitEffectiveVariance(int funcnum, const Points& points, const Params&
 
     const FitOutcome plain = fitLinearised(funcnum, points, start, free);
     Params a = plain.ok ? plain.a : start;
-    Linearisation lin = linearise(funcnum, points, a, free);
+    Linearisation lin, next;
+    linearise(funcnum, points, a, free, lin);
     if (!lin.ok) return outcome;
 
     double lambda = 1e-3;
+    std::vector<double> system, rightHandSide;
     for (int iteration = 0; iteration < kMaxIterations && p > 0; ++iteration) {
-        const LinearSolution step = dampedStep(lin, n, p, lambda);
+        const LinearSolution step = dampedStep(lin, n, p, lambda, system, rightHandSide);
         if (!step.ok) break;
         const Trial trial = trialStep(funcnum, free, a, step.coef);
-        Linearisation next = linearise(funcnum, points, trial.a, free);
+        linearise(funcnum, points, trial.a, free, next);
         const bool settled = trial.largestChange < kSettledChange;
         if (next.ok && next.sum <= lin.sum) {
             a = trial.a;
-            lin = std::move(next);
+            std::swap(lin, next);
             lambda = std::max(lambda * 0.1, 1e-15);
         } else {
             lambda *= 10.0;
@@ -97,7 +103,7 @@ FitOutcome fitEffectiveVariance(int funcnum, const Points& points, const Params&
     // Covariance from the undamped Jacobian at the minimum.
     LinearSolution covariance;
     if (p > 0) {
-        covariance = solveLeastSquares(lin.jacobian, lin.residual, n, p);
+        covariance = solveLeastSquaresInPlace(lin.jacobian, lin.residual, n, p);
         if (!covariance.ok) return outcome;
     }
     outcome.a = a;

@@ -23,6 +23,11 @@ template <class At> double columnNorm(At&& at, int from, int m, int j) {
 } // namespace
 
 LinearSolution solveLeastSquares(std::vector<double> a, std::vector<double> b, int rows, int columns) {
+    return solveLeastSquaresInPlace(a, b, rows, columns);
+}
+
+LinearSolution solveLeastSquaresInPlace(std::vector<double>& a, std::vector<double>& b, int rows,
+                                        int columns) {
     LinearSolution solution;
     const int m = rows, p = columns;
     if (p < 0 || m < p || a.size() != static_cast<size_t>(m) * p || b.size() != static_cast<size_t>(m))

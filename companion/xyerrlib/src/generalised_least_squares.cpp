@@ -39,11 +39,12 @@ struct ReducedProblem {
     std::vector<double> misfit, slope, rootWeight;
 };
 
-ReducedProblem reduce(int funcnum, const Points& points, const Params& a, const std::vector<double>& xi,
-                      const FreeMask& free) {
+// Fills r, keeping the room its vectors already have: a fit reduces its problem once per step.
+void reduce(int funcnum, const Points& points, const Params& a, const std::vector<double>& xi,
+            const FreeMask& free, ReducedProblem& r) {
     const int n = points.size(), count = fitcore::parameterCount(funcnum),
               p = fitcore::freeCount(funcnum, free);
-    ReducedProblem r;
+    r.ok = false;
     r.design.resize(static_cast<size_t>(n) * p);
     r.rhs.resize(n);
     r.misfit.resize(n);
@@ -58,17 +59,27 @@ ReducedProblem reduce(int funcnum, const Points& points, const Params& a, const 
         r.slope[i] = t.slope;
         r.rootWeight[i] = root;
         r.rhs[i] = root * (points.y[i] - t.value - t.slope * (points.x[i] - xi[i]));
-        if (!std::isfinite(r.rhs[i]) || !std::isfinite(w)) return r;
+        if (!std::isfinite(r.rhs[i]) || !std::isfinite(w)) return;
         for (int j = 0, k = 0; j < count; ++j) {
             if (!free[j]) continue;
             const double d = root * t.dValue[j];
-            if (!std::isfinite(d)) return r;
+            if (!std::isfinite(d)) return;
             r.design[static_cast<size_t>(i) * p + k++] = d;
         }
     }
     r.ok = true;
-    return r;
 }
+
+// Solves the reduced problem in buffers of its own, which keep their room from one step to the
+// next (the problem itself is still needed after the solution).
+struct Solver {
+    std::vector<double> a, b;
+    fitcore::LinearSolution solve(const ReducedProblem& r, int n, int p) {
+        a.assign(r.design.begin(), r.design.end());
+        b.assign(r.rhs.begin(), r.rhs.end());
+        return fitcore::solveLeastSquaresInPlace(a, b, n, p);
+    }
+};
 
 } // namespace
 
@@ -84,17 +95,19 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
     double sum = sumOfSquares(funcnum, points, a, xi);
     if (!std::isfinite(sum)) return outcome;
 
-    ReducedProblem reduced = reduce(funcnum, points, a, xi, free);
+    ReducedProblem reduced;
+    reduce(funcnum, points, a, xi, free, reduced);
+    Solver solver;
+    std::vector<double> dxi(n), trialXi(n);
     for (int iteration = 0; iteration < kMaxIterations && reduced.ok; ++iteration) {
         std::vector<double> da(p, 0.0);
         if (p > 0) {
-            const auto step = fitcore::solveLeastSquares(reduced.design, reduced.rhs, n, p);
+            const auto step = solver.solve(reduced, n, p);
             if (!step.ok) return outcome;
             da = step.coef;
         }
         // The X corrections that belong to these parameter corrections:
         //   dxi = W ((x - xi) sigmaY^2 + f' (y - f - g . da) sigmaX^2).
-        std::vector<double> dxi(n);
         for (int i = 0; i < n; ++i) {
             double residual = reduced.misfit[i];
             for (int k = 0; k < p; ++k)
@@ -107,7 +120,6 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
         bool accepted = false;
         double trialSum = sum;
         fitcore::Trial trial;
-        std::vector<double> trialXi(n);
         double length = 1.0;
         for (int halving = 0; halving < kMaxHalvings; ++halving, length *= 0.5) {
             trial = fitcore::trialStep(funcnum, free, a, da, length);
@@ -133,7 +145,7 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
         a = trial.a;
         xi.swap(trialXi);
         sum = trialSum;
-        reduced = reduce(funcnum, points, a, xi, free);
+        reduce(funcnum, points, a, xi, free, reduced);
         if (settled) break;
     }
     if (!reduced.ok) return outcome;
@@ -141,7 +153,7 @@ FitOutcome fitGeneralised(int funcnum, const Points& points, const Params& start
     // Covariance of the parameters: the reduced problem's at the minimum (the X values
     // eliminated, so it accounts for their uncertainty).
     if (p > 0) {
-        const auto covariance = fitcore::solveLeastSquares(reduced.design, reduced.rhs, n, p);
+        const auto covariance = fitcore::solveLeastSquaresInPlace(reduced.design, reduced.rhs, n, p);
         if (!covariance.ok) return outcome;
         outcome.sigma = fitcore::freeSigmas(covariance.covariance, funcnum, free);
     }

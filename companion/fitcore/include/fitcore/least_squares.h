@@ -16,4 +16,9 @@ struct LinearSolution {
 // depend on the units of the columns; the normal equations are never formed.
 LinearSolution solveLeastSquares(std::vector<double> a, std::vector<double> b, int rows, int columns);
 
+// The same, working in a and b themselves, which it leaves overwritten: an iterative fit solves
+// one problem after another in the same two buffers instead of allocating new ones each time.
+LinearSolution solveLeastSquaresInPlace(std::vector<double>& a, std::vector<double>& b, int rows,
+                                        int columns);
+
 } // namespace fitcore
