@@ -187,6 +187,7 @@ bool BlockProgram::run(const float* z, int n, const float* a) {
 }
 
 bool BlockProgram::runWith(int j, float value) {
+    // The steps redone depend on parameter j: none loads z or another parameter.
     return execute(changed_[j].steps, points_, nullptr, nullptr, j, value);
 }
 
