@@ -85,8 +85,11 @@ void encodeExponents(std::string& text) {
             continue;
         }
         if (end < text.size() && text[end] == ' ') ++end; // the blank that ends the exponent's number
-        const std::string group =
-            "(" + text.substr(start, at - start) + " *10 ^" + text.substr(exponent, end - exponent) + ")";
+        std::string group = "(";
+        group.append(text, start, at - start)
+            .append(" *10 ^")
+            .append(text, exponent, end - exponent)
+            .append(")");
         text.replace(start, end - start, group);
         at = start + group.size();
     }
