@@ -71,13 +71,13 @@ package: build package-deps
 	cd $(BUILD_DIR) && cpack
 
 # The benchmarks, then the fits beside scipy's on the same data in one run (bench/scipy_compare.py),
-# with the Debian python3 that has scipy.
+# with the Debian python3 that has scipy. Only the benchmark programs and what they use are built.
+BENCHMARKS := $(basename $(notdir $(wildcard bench/*.cmake)))
 bench: deps
 	-$(call install-missing,$(BENCH_DEPS))
 	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS)
-	@for declaration in bench/*.cmake; do \
-	  name=$$(basename $$declaration .cmake); \
+	cmake --build build-bench -j $(JOBS) --target $(BENCHMARKS)
+	@for name in $(BENCHMARKS); do \
 	  echo "== $$name"; \
 	  build-bench/bin/$$name --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; \
 	done
