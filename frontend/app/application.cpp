@@ -5,6 +5,7 @@
 #include "fit/frm_fit.h"
 #include "fit/frm_fit_fn.h"
 #include "session/helpers.h"
+#include "spreadsheet/frm_spread.h"
 #include "start/frm_about.h"
 #include "start/frm_home.h"
 #include "start/frm_start.h"
@@ -25,14 +26,17 @@ void Application::start() {
     navigator_.showScreen(ScreenId::Start);
 }
 
-// The screens and dialogs of this build. The spreadsheet and the graph setup screen register here once
-// they exist; until then the buttons and Window entries that lead to them stay disabled.
+// The screens and dialogs of this build. The graph setup screen registers here once it exists; until
+// then the buttons and Window entries that lead to it stay disabled.
 void Application::registerScreens() {
     navigator_.registerScreen(ScreenId::Start, [this] { return new FrmStart(context_, session_); });
     navigator_.registerScreen(ScreenId::Home, [this] { return new FrmHome(context_, session_, dataSet_); });
     navigator_.registerScreen(ScreenId::Data, [this] { return new FrmData(context_, session_, dataSet_); });
     navigator_.registerScreen(ScreenId::Fit, [this] {
         return new FrmFit(context_, session_, dataSet_, engines_, {services_.printers, services_.tempDir});
+    });
+    navigator_.registerScreen(ScreenId::Spreadsheet, [this] {
+        return new FrmSpread(context_, session_, dataSet_, store_, services_.printers);
     });
     navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
         return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);

@@ -45,6 +45,9 @@ FrmData::FrmData(const ScreenContext& context, Session& session, DataSet& dataSe
     options->setObjectName(QStringLiteral("mnuOptions"));
     QAction* direct = options->addAction(QStringLiteral("&Direct Spreadsheet Entry"));
     direct->setObjectName(QStringLiteral("DirectDataEntry"));
+    direct->setEnabled(context.navigator.hasScreen(ScreenId::Spreadsheet));
+    connect(direct, &QAction::triggered, this,
+            [this] { navigator().showScreen(ScreenId::Spreadsheet, this, true); });
     AddHelpMenu(*this, *bar);
 
     auto* central = new QWidget(this);

@@ -6,6 +6,47 @@
 
 namespace frontend::spreadsheet {
 
+Qt::Alignment CellAlignment(const Workbook& workbook, int sheet, int row, int col) {
+    const CellFormat& format = workbook.format(sheet, row, col);
+    const Qt::Alignment vertical = format.vertical == CellFormat::Vertical::Top      ? Qt::AlignTop
+                                   : format.vertical == CellFormat::Vertical::Center ? Qt::AlignVCenter
+                                                                                     : Qt::AlignBottom;
+    switch (format.horizontal) {
+    case CellFormat::Horizontal::Left:
+        return Qt::AlignLeft | vertical;
+    case CellFormat::Horizontal::Right:
+        return Qt::AlignRight | vertical;
+    case CellFormat::Horizontal::Center:
+    case CellFormat::Horizontal::CenterAcrossSelection:
+        return Qt::AlignHCenter | vertical;
+    case CellFormat::Horizontal::General:
+        break;
+    }
+    // Numbers to the right, logical and error values centred, texts to the left.
+    switch (workbook.value(sheet, row, col).kind()) {
+    case Value::Kind::Number:
+        return Qt::AlignRight | vertical;
+    case Value::Kind::Logical:
+    case Value::Kind::Error:
+        return Qt::AlignHCenter | vertical;
+    default:
+        return Qt::AlignLeft | vertical;
+    }
+}
+
+std::optional<QFont> CellFont(const CellFormat& format, const QFont& base) {
+    if (!format.bold && !format.italic && !format.underline && format.fontFamily.isEmpty() &&
+        format.fontSize <= 0)
+        return std::nullopt;
+    QFont font = base;
+    if (!format.fontFamily.isEmpty()) font.setFamily(format.fontFamily);
+    if (format.fontSize > 0) font.setPointSizeF(format.fontSize);
+    font.setBold(format.bold);
+    font.setItalic(format.italic);
+    font.setUnderline(format.underline);
+    return font;
+}
+
 SheetTableModel::SheetTableModel(Workbook& workbook, int rows, int columns, QObject* parent)
     : QAbstractTableModel(parent), workbook_(workbook), rows_(std::clamp(rows, 1, MaxRows)),
       columns_(std::clamp(columns, 1, MaxColumns)) {
@@ -37,46 +78,12 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
         return workbook_.displayText(sheet, cell.row, cell.col);
     case Qt::EditRole:
         return workbook_.inputText(sheet, cell.row, cell.col);
-    case Qt::TextAlignmentRole: {
-        const CellFormat& format = workbook_.format(sheet, cell.row, cell.col);
-        Qt::Alignment vertical = format.vertical == CellFormat::Vertical::Top      ? Qt::AlignTop
-                                 : format.vertical == CellFormat::Vertical::Center ? Qt::AlignVCenter
-                                                                                   : Qt::AlignBottom;
-        switch (format.horizontal) {
-        case CellFormat::Horizontal::Left:
-            return QVariant::fromValue(Qt::AlignLeft | vertical);
-        case CellFormat::Horizontal::Right:
-            return QVariant::fromValue(Qt::AlignRight | vertical);
-        case CellFormat::Horizontal::Center:
-        case CellFormat::Horizontal::CenterAcrossSelection:
-            return QVariant::fromValue(Qt::AlignHCenter | vertical);
-        case CellFormat::Horizontal::General:
-            break;
-        }
-        // Numbers to the right, logical and error values centred, texts to the left.
-        switch (workbook_.value(sheet, cell.row, cell.col).kind()) {
-        case Value::Kind::Number:
-            return QVariant::fromValue(Qt::AlignRight | vertical);
-        case Value::Kind::Logical:
-        case Value::Kind::Error:
-            return QVariant::fromValue(Qt::AlignHCenter | vertical);
-        default:
-            return QVariant::fromValue(Qt::AlignLeft | vertical);
-        }
-    }
-    case Qt::FontRole: {
-        const CellFormat& format = workbook_.format(sheet, cell.row, cell.col);
-        if (format == CellFormat() || (!format.bold && !format.italic && !format.underline &&
-                                       format.fontFamily.isEmpty() && format.fontSize <= 0))
-            return {};
-        QFont font;
-        if (!format.fontFamily.isEmpty()) font.setFamily(format.fontFamily);
-        if (format.fontSize > 0) font.setPointSizeF(format.fontSize);
-        font.setBold(format.bold);
-        font.setItalic(format.italic);
-        font.setUnderline(format.underline);
-        return font;
-    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(CellAlignment(workbook_, sheet, cell.row, cell.col));
+    case Qt::FontRole:
+        if (const std::optional<QFont> font = CellFont(workbook_.format(sheet, cell.row, cell.col)))
+            return *font;
+        return {};
     default:
         return {};
     }

@@ -7,8 +7,16 @@
 #include "spreadsheet/workbook.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <optional>
 
 namespace frontend::spreadsheet {
+
+// Where a cell's text stands: its format's alignment, or by its value (numbers right, logical and
+// error values centred, texts left).
+Qt::Alignment CellAlignment(const Workbook& workbook, int sheet, int row, int col);
+// The font of a cell's format on top of `base`; nothing when the format keeps the base font.
+std::optional<QFont> CellFont(const CellFormat& format, const QFont& base = QFont());
 
 class SheetTableModel final : public QAbstractTableModel {
     Q_OBJECT
