@@ -1,0 +1,1 @@
+add_bench(spreadsheet_screen frontend frontend_scripted)
