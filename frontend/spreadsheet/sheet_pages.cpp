@@ -21,6 +21,13 @@ QFont PrintFont() {
     return font;
 }
 
+// The painter's unit is already one point: a font's size in points becomes its size in units, which
+// the device would otherwise scale a second time by its resolution.
+QFont OnPage(QFont font) {
+    font.setPixelSize(std::max(1, qRound(font.pointSizeF() > 0 ? font.pointSizeF() : 10)));
+    return font;
+}
+
 // Splits first..last into runs whose sizes (each at least one item) fit into `room`.
 template <typename Size> std::vector<std::pair<int, int>> Runs(int first, int last, double room, Size size) {
     std::vector<std::pair<int, int>> runs;
@@ -64,7 +71,7 @@ SheetPages::SheetPages(const Workbook& workbook, int sheet, QSizeF pageSize, She
 
 void SheetPages::paint(QPainter& painter, int page) const {
     const CellRange range = cells(page);
-    const QFont base = PrintFont();
+    const QFont base = OnPage(PrintFont());
     const double x0 = options_.headings ? HeadingWidth : 0;
     const double y0 = options_.headings ? HeadingHeight : 0;
     QPen grid(QColor(0xC0, 0xC0, 0xC0));
@@ -88,7 +95,8 @@ void SheetPages::paint(QPainter& painter, int page) const {
             }
             const QString text = workbook_.displayText(sheet_, row, col);
             if (!text.isEmpty()) {
-                painter.setFont(CellFont(workbook_.format(sheet_, row, col), base).value_or(base));
+                const std::optional<QFont> font = CellFont(workbook_.format(sheet_, row, col), PrintFont());
+                painter.setFont(font ? OnPage(*font) : base);
                 painter.setPen(Qt::black);
                 painter.drawText(cell.adjusted(CellPadding, 0, -CellPadding, 0),
                                  CellAlignment(workbook_, sheet_, row, col), text);

@@ -149,6 +149,8 @@ FindDialog::FindDialog(const ScreenContext& context, bool withReplace, Actions a
     matchCase_ = Named(new QCheckBox(QStringLiteral("Match &case"), this), "chkMatchCase");
     wholeCell_ = Named(new QCheckBox(QStringLiteral("Find entire cells &only"), this), "chkWholeCell");
     inValues_ = Named(new QCheckBox(QStringLiteral("Look in shown &values"), this), "chkInValues");
+    // A student looks for what the cells show; Replace works on what was typed.
+    inValues_->setChecked(!withReplace);
     inValues_->setVisible(!withReplace);
     form->addRow(QString(), matchCase_);
     form->addRow(QString(), wholeCell_);
@@ -243,7 +245,7 @@ PrintSheetDialog::PrintSheetDialog(const ScreenContext& context, const QStringLi
     pages->addWidget(to_);
     layout->addRow(QStringLiteral("&Printer:"), printer_);
     layout->addRow(QStringLiteral("&Copies:"), copies_);
-    layout->addRow(QStringLiteral("Pa&ges from:"), pages);
+    layout->addRow(QStringLiteral("Pages from:"), pages);
     layout->addRow(new QLabel(QStringLiteral("%1 page(s) to print").arg(pageCount), this));
     QDialogButtonBox* buttons = OkCancel(*this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Print"));
