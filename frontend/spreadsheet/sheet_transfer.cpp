@@ -137,9 +137,9 @@ void SheetTransfer::fitResults() {
     }
     workbook_.setValues(sheet, {1, 1}, rows, QStringLiteral("Fit Results"));
     // Wide enough for the texts and every digit of the numbers.
-    workbook_.setColumnWidth(sheet, 1, 1, 20);
-    workbook_.setColumnWidth(sheet, 2, 2, 12);
-    workbook_.setColumnWidth(sheet, 4, 4, 12);
+    workbook_.setColumnWidth(sheet, 1, 1, 24);
+    workbook_.setColumnWidth(sheet, 2, 2, 14);
+    workbook_.setColumnWidth(sheet, 4, 4, 14);
     undo.endMacro();
 }
 

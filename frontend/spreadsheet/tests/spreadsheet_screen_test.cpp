@@ -401,6 +401,31 @@ TEST_F(SpreadsheetScreen, TheOptionsDialogPresetsRolesAndWantsAChoiceForEveryCol
     EXPECT_TRUE(child<QAction>(screen, "mnuDataGetData")->isEnabled());
 }
 
+TEST_F(SpreadsheetScreen, WithXErrorsAllowedFourColumnsArePresetAndCancelMovesNothing) {
+    FrmSpread& screen = openSpreadsheet(Edition::Linear);
+    app->dataSet().allowXErrors(true);
+    typeDown(screen, "A1", {"1", "2", "3"});
+    clickCell(screen, "A1");
+    clickCell(screen, "D3", Qt::ShiftModifier);
+    scripted.dialogs.onModal([](QDialog& dialog) {
+        dialog.show();
+        for (const char* preset : {"optCol1_0", "optCol2_3", "optCol3_1", "optCol4_2"})
+            EXPECT_TRUE(child<QRadioButton>(dialog, preset)->isChecked()) << preset;
+        EXPECT_TRUE(child<QRadioButton>(dialog, "optCol1_3")->isVisible());
+        EXPECT_EQ(child<QRadioButton>(dialog, "optCol4_3")->text(), "X Error Data");
+        click(dialog, "cmdCancel");
+        return dialog.result();
+    });
+    trigger(screen, "mnuDataMove");
+    EXPECT_EQ(texts(), QStringList{"No data transferred to Data Screen"});
+    EXPECT_EQ(app->store().SheetChoices[4], -2);
+    EXPECT_FALSE(app->session().DataInProgram);
+
+    // Ctrl+Z from the keyboard undoes the last typing.
+    QTest::keyClick(&screen.grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(screen, "A3"), "");
+}
+
 TEST_F(SpreadsheetScreen, FromAWorkbookFileThroughAFitBackToTheSheet) {
     // A workbook with time, counts and a computed error column.
     {
