@@ -497,11 +497,7 @@ void FrmSpread::showLayout() {
 }
 
 std::optional<CellRange> FrmSpread::singleRange() {
-    if (selection().ranges.size() > 1) {
-        dialogs().message(QStringLiteral("You can select only one range for this command"));
-        return std::nullopt;
-    }
-    return selection().ranges.front();
+    return driver_.singleRange();
 }
 
 // --- File

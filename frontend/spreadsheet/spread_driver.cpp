@@ -130,38 +130,42 @@ std::optional<CellRange> SpreadDriver::singleRange() {
     return selection.ranges.front();
 }
 
+bool SpreadDriver::confirmDeletion(const QString& what, const QString& title,
+                                   const std::function<QString()>& deletion) {
+    if (dialogs_.message(what + QStringLiteral(" will be deleted"), MessageButtons::OkCancel,
+                         MessageIcon::Question, title) != MessageAnswer::Ok)
+        return false;
+    const QString refused = deletion();
+    if (!refused.isEmpty()) dialogs_.message(refused);
+    return refused.isEmpty();
+}
+
 bool SpreadDriver::deleteRows() {
     const std::optional<CellRange> range = singleRange();
     if (!range) return false;
-    const QString text = range->rows() == 1 ? QStringLiteral("Row ") + StrStyle(range->top)
+    const QString what = range->rows() == 1 ? QStringLiteral("Row ") + StrStyle(range->top)
                                             : QStringLiteral("Rows ") + StrStyle(range->top) +
                                                   QStringLiteral(" to ") + StrStyle(range->bottom);
-    if (dialogs_.message(text + QStringLiteral(" will be deleted"), MessageButtons::OkCancel,
-                         MessageIcon::Question, QStringLiteral("Delete Row(s)")) != MessageAnswer::Ok)
-        return false;
-    const QString refused = workbook_.deleteRows(workbook_.currentSheet(), range->top, range->rows());
-    if (!refused.isEmpty()) dialogs_.message(refused);
-    return refused.isEmpty();
+    return confirmDeletion(what, QStringLiteral("Delete Row(s)"), [this, &range] {
+        return workbook_.deleteRows(workbook_.currentSheet(), range->top, range->rows());
+    });
 }
 
 bool SpreadDriver::deleteColumns() {
     const std::optional<CellRange> range = singleRange();
     if (!range) return false;
-    QString text;
+    QString what;
     if (range->columns() == 1) {
-        text = QStringLiteral("Column ") + ColumnLetters(range->left);
+        what = QStringLiteral("Column ") + ColumnLetters(range->left);
         // A column beyond Z is named once more on its own before the question.
-        if (range->left > 26) dialogs_.message(text);
+        if (range->left > 26) dialogs_.message(what);
     } else {
-        text = QStringLiteral("Columns ") + ColumnLetters(range->left) + QStringLiteral(" to ") +
+        what = QStringLiteral("Columns ") + ColumnLetters(range->left) + QStringLiteral(" to ") +
                ColumnLetters(range->right);
     }
-    if (dialogs_.message(text + QStringLiteral(" will be deleted"), MessageButtons::OkCancel,
-                         MessageIcon::Question, QStringLiteral("Delete Column(s)")) != MessageAnswer::Ok)
-        return false;
-    const QString refused = workbook_.deleteColumns(workbook_.currentSheet(), range->left, range->columns());
-    if (!refused.isEmpty()) dialogs_.message(refused);
-    return refused.isEmpty();
+    return confirmDeletion(what, QStringLiteral("Delete Column(s)"), [this, &range] {
+        return workbook_.deleteColumns(workbook_.currentSheet(), range->left, range->columns());
+    });
 }
 
 bool SpreadDriver::deleteSheet() {

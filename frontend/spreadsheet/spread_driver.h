@@ -10,6 +10,8 @@
 #include "spreadsheet/workbook.h"
 #include "spreadsheet/workbook_file.h"
 
+#include <functional>
+
 namespace frontend {
 
 // The spreadsheet screen's own state. Whether the workbook changed is the workbook's own
@@ -58,10 +60,13 @@ class SpreadDriver {
     // front end quits from another screen: a refusal then sets QuitRefused. False keeps the screen.
     bool mayClose(bool visible);
 
-  private:
-    // The first range of the current sheet's selection; nothing (after the message) when more than
-    // one range is selected.
+    // The one range of the current sheet's selection, for the commands that take one; nothing
+    // (after the message) when more than one range is selected.
     std::optional<spreadsheet::CellRange> singleRange();
+
+  private:
+    // The confirmation "... will be deleted", then the deletion (which returns why it was refused).
+    bool confirmDeletion(const QString& what, const QString& title, const std::function<QString()>& deletion);
     // The question before New or Open replace a changed workbook; true to go on.
     bool mayReplace(const QString& lastLine);
     void startNew();

@@ -3,11 +3,8 @@
 #include "spreadsheet/sheet_transfer.h"
 
 #include "cell_texts.h"
-#include "platform/scripted_services.h"
+#include "session_conversation.h"
 #include "spreadsheet/spread_driver.h"
-
-#include <gtest/gtest.h>
-#include <qstring_printer.h>
 
 namespace frontend {
 namespace {
@@ -17,17 +14,8 @@ using spreadsheet::testing_cells::At;
 using spreadsheet::testing_cells::Shown;
 using spreadsheet::testing_cells::Type;
 
-class SheetTransferTest : public testing::Test {
+class SheetTransferTest : public testing_conversation::SessionConversation {
   protected:
-    SheetTransferTest() {
-        StartUp(session, store, "/opt/fit");
-        dialogs.setProductWord("Quorvex");
-    }
-    ~SheetTransferTest() override {
-        EXPECT_EQ(dialogs.problems(), QStringList());
-        EXPECT_EQ(dialogs.unusedAnswers(), 0u);
-    }
-
     // The options dialog answers with these roles for the chosen columns (nothing: Cancel).
     void chooseRoles(std::vector<int> roles) {
         answerRoles = [roles] { return std::optional<std::vector<int>>(roles); };
@@ -75,11 +63,8 @@ class SheetTransferTest : public testing::Test {
     float y(int point) const { return store.Y[static_cast<std::size_t>(point - 1)]; }
     float ySigma(int point) const { return store.YSigma[static_cast<std::size_t>(point - 1)]; }
 
-    Session session;
-    DataStore store;
     DataSet dataSet{session, store};
     Workbook workbook;
-    ScriptedDialogs dialogs;
     SpreadState state;
     std::function<std::optional<std::vector<int>>()> answerRoles = [] { return std::nullopt; };
     int optionsShown = 0;

@@ -3,12 +3,10 @@
 #include "spreadsheet/spread_driver.h"
 
 #include "cell_texts.h"
-#include "platform/scripted_services.h"
+#include "session_conversation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <qstring_printer.h>
 
 namespace frontend {
 namespace {
@@ -18,17 +16,8 @@ using spreadsheet::testing_cells::At;
 using spreadsheet::testing_cells::Shown;
 using spreadsheet::testing_cells::Type;
 
-class SpreadDriverTest : public testing::Test {
+class SpreadDriverTest : public testing_conversation::SessionConversation {
   protected:
-    SpreadDriverTest() {
-        StartUp(session, store, "/opt/fit");
-        dialogs.setProductWord("Quorvex");
-    }
-    ~SpreadDriverTest() override {
-        EXPECT_EQ(dialogs.problems(), QStringList());
-        EXPECT_EQ(dialogs.unusedAnswers(), 0u);
-    }
-
     QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
     void write(const char* name, const QByteArray& bytes) {
         QFile file(path(name));
@@ -38,10 +27,7 @@ class SpreadDriverTest : public testing::Test {
     void select(const CellRange& range) { workbook.setSelection(1, Selection::Of(range)); }
 
     QTemporaryDir folder;
-    Session session;
-    DataStore store;
     Workbook workbook;
-    ScriptedDialogs dialogs;
     SpreadDriver driver{Edition::NonLinear, session, workbook, dialogs};
 };
 
