@@ -375,7 +375,8 @@ TEST_F(DataScreen, SaveWritesTheFileAndNamesTheScreenAfterIt) {
 TEST_F(DataScreen, WindowMenuLeadsOnlyToScreensOfThisBuild) {
     FrmData& data = openDataScreen(Edition::NonLinear);
     EXPECT_TRUE(child<QAction>(data, "mnuWinHome")->isEnabled());
-    for (const char* entry : {"mnuWinSpread", "mnuWinPGPlot", "mnuWinFit"})
+    EXPECT_TRUE(child<QAction>(data, "mnuWinSpread")->isEnabled());
+    for (const char* entry : {"mnuWinPGPlot", "mnuWinFit"})
         EXPECT_FALSE(child<QAction>(data, entry)->isEnabled()) << entry;
     QTest::mouseClick(data.centralWidget(), Qt::RightButton, Qt::ShiftModifier, QPoint(2, 2));
     EXPECT_FALSE(app->session().Advanced);

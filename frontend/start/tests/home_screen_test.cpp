@@ -286,7 +286,7 @@ TEST_F(HomeScreen, SaveFromTheHomeScreenPresetsTheDataName) {
 
 TEST_F(HomeScreen, ButtonsLeadOnlyToScreensOfThisBuild) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    EXPECT_FALSE(child<QPushButton>(home, "cmdSpread")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(home, "cmdSpread")->isEnabled());
     ASSERT_TRUE(child<QPushButton>(home, "cmdFctn")->isEnabled());
 
     scripted.dialogs.onModal([](QDialog& dialog) { return dialog.result(); });
