@@ -141,6 +141,7 @@ FrmSpread::FrmSpread(const ScreenContext& context, Session& session, DataSet& da
     lblCell_->setFrameShadow(QFrame::Sunken);
     txtFormula_ = new QLineEdit(central);
     txtFormula_->setObjectName(QStringLiteral("txtFormula"));
+    txtFormula_->installEventFilter(this);
     editLine->addWidget(lblCell_);
     editLine->addWidget(txtFormula_, 1);
     layout->addLayout(editLine);
@@ -385,6 +386,13 @@ bool FrmSpread::queryUnload() {
 }
 
 bool FrmSpread::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the edit line gives up what was typed there.
+    if (watched == txtFormula_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        showActiveCell();
+        grid_->setFocus();
+        return true;
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !grid_->editing()) {
         workbook_.clear(sheet(), selection().ranges, ClearPart::Contents);

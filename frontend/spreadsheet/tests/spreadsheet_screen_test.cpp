@@ -158,6 +158,10 @@ TEST_F(SpreadsheetScreen, TypingAFormulaAndFillingItDown) {
     line.setText("=SQRT(A1*6)");
     QTest::keyClick(&line, Qt::Key_Return);
     EXPECT_EQ(shown(screen, "C1"), "3");
+    line.setText("=1/0");
+    QTest::keyClick(&line, Qt::Key_Escape);
+    EXPECT_EQ(line.text(), "=SQRT(A1*6)") << "Escape gives up the typing";
+    EXPECT_EQ(shown(screen, "C1"), "3");
 
     // Delete clears the selected cells.
     clickCell(screen, "A1");
