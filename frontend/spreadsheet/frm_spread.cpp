@@ -4,6 +4,7 @@
 #include "session/helpers.h"
 #include "spreadsheet/cell_reference.h"
 #include "spreadsheet/frm_spread_opt.h"
+#include "spreadsheet/number_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,17 +31,36 @@ using namespace spreadsheet;
 
 namespace {
 
-// Typed text goes to the screen, which explains a formula it cannot read.
+// Typed text goes to the screen, which explains a formula it cannot read. A number in the General
+// format shows as many digits as its column has room for, as spreadsheets do ("###" when not even
+// one fits), instead of an elided text.
 class CellDelegate final : public QStyledItemDelegate {
   public:
-    CellDelegate(std::function<void(CellPos, const QString&)> commit, QObject* parent)
-        : QStyledItemDelegate(parent), commit_(std::move(commit)) {}
+    CellDelegate(const Workbook& workbook, std::function<void(CellPos, const QString&)> commit,
+                 QObject* parent)
+        : QStyledItemDelegate(parent), workbook_(workbook), commit_(std::move(commit)) {}
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             commit_(SheetTableModel::cellOf(index), line->text());
     }
 
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const CellPos cell = SheetTableModel::cellOf(index);
+        const int sheet = workbook_.currentSheet();
+        const Value value = workbook_.value(sheet, cell.row, cell.col);
+        if (!value.isNumber() || !workbook_.format(sheet, cell.row, cell.col).numberFormat.isEmpty()) return;
+        const QFontMetrics metrics(option->font);
+        const int room = option->rect.width() - 6;
+        if (metrics.horizontalAdvance(option->text) <= room) return;
+        option->text = GeneralNumberTextFitting(value.number(), [&metrics, room](const QString& text) {
+            return metrics.horizontalAdvance(text) <= room;
+        });
+    }
+
   private:
+    const Workbook& workbook_;
     std::function<void(CellPos, const QString&)> commit_;
 };
 
@@ -150,8 +170,8 @@ FrmSpread::FrmSpread(const ScreenContext& context, Session& session, DataSet& da
     grid_ = new SheetView(central);
     grid_->setObjectName(QStringLiteral("F1Book1"));
     grid_->setModel(model_);
-    grid_->setItemDelegate(
-        new CellDelegate([this](CellPos cell, const QString& text) { commitText(cell, text); }, grid_));
+    grid_->setItemDelegate(new CellDelegate(
+        workbook_, [this](CellPos cell, const QString& text) { commitText(cell, text); }, grid_));
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/formula_evaluator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -102,10 +103,19 @@ QString ExactNumberText(double value) {
     return Tidy(FromChars(buffer, result.ptr));
 }
 
-QString GeneralNumberText(double value) {
+QString GeneralNumberText(double value, int significantDigits) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                      std::clamp(significantDigits, 1, 15));
     return Tidy(FromChars(buffer, result.ptr));
+}
+
+QString GeneralNumberTextFitting(double value, const std::function<bool(const QString&)>& fits) {
+    for (int digits = 15; digits >= 1; --digits) {
+        QString text = GeneralNumberText(value, digits);
+        if (fits(text)) return text;
+    }
+    return QStringLiteral("###");
 }
 
 QString FormattedNumberText(double value, const QString& code) {

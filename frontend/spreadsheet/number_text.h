@@ -3,6 +3,7 @@
 #define FRONTEND_SPREADSHEET_NUMBER_TEXT_H
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace frontend::spreadsheet {
@@ -16,9 +17,12 @@ std::optional<double> ReadNumber(QStringView text);
 // The shortest text that ReadNumber reads back as the same number ("0.1", "-273.15", "1E-05").
 QString ExactNumberText(double value);
 
-// A number in the General format: at most 15 significant digits, plain from 1E-04 up to 1E+15,
-// scientific ("1.5E-07") outside that.
-QString GeneralNumberText(double value);
+// A number in the General format: at most 15 significant digits (or fewer, where a narrow column
+// asks for them), plain from 1E-04 up to 1E+15, scientific ("1.5E-07") outside that.
+QString GeneralNumberText(double value, int significantDigits = 15);
+// The General text with as many digits as `fits` accepts (a narrow column), or "###" when not even
+// one digit does.
+QString GeneralNumberTextFitting(double value, const std::function<bool(const QString&)>& fits);
 
 // A number shown with a number format code: "General" (or empty), "0", "0.00", "#,##0",
 // "#,##0.00", "0%", "0.00%", "0.00E+00" and the like (any count of decimals). A code of another

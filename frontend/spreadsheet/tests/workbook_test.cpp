@@ -110,6 +110,16 @@ TEST(NumberTexts, GeneralAndNumberFormats) {
                             {2.5, "", "2.5"},           {2.5, "mm/dd/yy", "2.5"}};
     for (const Case& c : formats)
         EXPECT_EQ(FormattedNumberText(c.value, c.code), c.text) << c.code;
+
+    // A narrow column shows fewer digits, rounded, and "###" when no digit fits.
+    const auto within = [](int characters) {
+        return [characters](const QString& text) { return text.size() <= characters; };
+    };
+    EXPECT_EQ(GeneralNumberTextFitting(1.0 / 3, within(7)), "0.33333");
+    EXPECT_EQ(GeneralNumberTextFitting(9.769455231, within(6)), "9.7695");
+    EXPECT_EQ(GeneralNumberTextFitting(123456789, within(6)), "1E+08");
+    EXPECT_EQ(GeneralNumberTextFitting(-2.7, within(2)), "-3");
+    EXPECT_EQ(GeneralNumberTextFitting(123456789, within(2)), "###");
 }
 
 TEST(TypedInput, NumbersFormulasLogicalValuesAndTextsThatStayTexts) {
