@@ -52,7 +52,10 @@ class CellDelegate final : public QStyledItemDelegate {
         const Value value = workbook_.value(sheet, cell.row, cell.col);
         if (!value.isNumber() || !workbook_.format(sheet, cell.row, cell.col).numberFormat.isEmpty()) return;
         const QFontMetrics metrics(option->font);
-        const int room = option->rect.width() - 6;
+        // The room the style leaves for the text: its margin on either side.
+        const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        const int room = option->rect.width() - 2 * margin - 1;
         if (metrics.horizontalAdvance(option->text) <= room) return;
         option->text = GeneralNumberTextFitting(value.number(), [&metrics, room](const QString& text) {
             return metrics.horizontalAdvance(text) <= room;
