@@ -138,7 +138,6 @@ class FrmSpread final : public MainScreen {
     std::optional<spreadsheet::CellClip> clip_;
     QString clipText_;
     bool syncing_ = false;
-    bool dialogOpen_ = false;
     std::map<int, bool> customColumns_, customRows_;
 
     std::unique_ptr<WindowMenu> windowMenu_;

@@ -39,8 +39,8 @@ inline constexpr int RoleXError = 4;
 inline constexpr std::int16_t NoPosition = -2;
 inline constexpr std::int16_t CancelledCount = -2;
 
-// The longest text the splitter reads, and its default separators (blank and tab) until Select Data
-// makes them blank, comma and tab.
+// The separators that split a text into fields: blank and tab, until Select Data's row input makes
+// them blank, comma and tab.
 inline const QString DefaultSeparators = QStringLiteral(" \t");
 inline const QString RowInputSeparators = QStringLiteral(" ,\t");
 
