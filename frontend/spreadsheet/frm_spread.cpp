@@ -592,20 +592,22 @@ void FrmSpread::print() {
     PrintSheetDialog dialog(context(), printers, printers_.defaultPrinter(), sheetPages.count(), this);
     if (runModal(dialog) != QDialog::Accepted) return;
 
+    // The pages go to the spooler as one PDF document, which it converts for the printer.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/spreadsheet-print-XXXXXX"));
     const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    const QString title =
+        QFileInfo(driver_.state().fileName).fileName() + QStringLiteral(" - ") + workbook_.sheetName(sheet());
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
     pdf.setPageLayout(pageSetup_.layout);
-    pdf.setCopyCount(dialog.copies());
-    pdf.setDocName(workbook_.sheetName(sheet()));
-    const bool painted = folder.isValid() && sheetPages.print(pdf, dialog.firstPage(), dialog.lastPage());
-    const QString title =
-        QFileInfo(driver_.state().fileName).fileName() + QStringLiteral(" - ") + workbook_.sheetName(sheet());
-    if (!painted || !printers_.sendRaw(dialog.printer(), path, title))
+    pdf.setDocName(title);
+    PrintOutcome outcome{false, QStringLiteral("The print file cannot be written in ") + QDir::tempPath()};
+    if (folder.isValid() && sheetPages.print(pdf, dialog.firstPage(), dialog.lastPage(), dialog.copies()))
+        outcome = printers_.printPdf(dialog.printer(), path, title);
+    if (!outcome.accepted)
         dialogs().message(QStringLiteral("The sheet could not be printed on ") + dialog.printer() +
-                          QStringLiteral("."));
+                          QStringLiteral(": ") + outcome.reason);
 }
 
 void FrmSpread::fileExit() {

@@ -119,7 +119,7 @@ void SheetPages::paint(QPainter& painter, int page) const {
                      Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Page %1").arg(page));
 }
 
-bool SheetPages::print(QPagedPaintDevice& device, int first, int last) const {
+bool SheetPages::print(QPagedPaintDevice& device, int first, int last, int copies) const {
     if (last <= 0 || last > count()) last = count();
     first = std::max(first, 1);
     QPainter painter;
@@ -127,10 +127,13 @@ bool SheetPages::print(QPagedPaintDevice& device, int first, int last) const {
     // One painter unit is one point; the origin is the printable rectangle's corner.
     const double scale = device.logicalDpiX() / 72.0;
     painter.scale(scale, scale);
-    for (int page = first; page <= last; ++page) {
-        if (page > first) device.newPage();
-        paint(painter, page);
-    }
+    bool firstPage = true;
+    for (int copy = 1; copy <= copies; ++copy)
+        for (int page = first; page <= last; ++page) {
+            if (!firstPage) device.newPage();
+            firstPage = false;
+            paint(painter, page);
+        }
     return painter.end();
 }
 

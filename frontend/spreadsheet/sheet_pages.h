@@ -37,8 +37,8 @@ class SheetPages {
     // rectangle's top left corner.
     void paint(QPainter& painter, int page) const;
 
-    // Every page (or pages first..last) on the device, one after another.
-    bool print(QPagedPaintDevice& device, int first = 1, int last = 0) const;
+    // Every page (or pages first..last) on the device, one after another, `copies` times over.
+    bool print(QPagedPaintDevice& device, int first = 1, int last = 0, int copies = 1) const;
 
   private:
     const Workbook& workbook_;

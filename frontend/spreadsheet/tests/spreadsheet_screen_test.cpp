@@ -4,8 +4,11 @@
 #include "screen_fixture.h"
 
 #include "fit/frm_fit.h"
+#include "platform/system_services.h"
+#include "private_cups.h"
 #include "spreadsheet/cell_reference.h"
 #include "spreadsheet/frm_spread.h"
+#include "tool_output.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTabBar>
 
 namespace frontend {
@@ -312,6 +316,14 @@ TEST_F(SpreadsheetScreen, PrintingSendsTheSheetsPagesToThePrinter) {
     ASSERT_EQ(scripted.printers.jobs().size(), 1u);
     EXPECT_EQ(scripted.printers.jobs()[0].printer, "office");
     EXPECT_EQ(scripted.printers.jobs()[0].title, "Untitled - Sheet1");
+    EXPECT_TRUE(scripted.printers.jobs()[0].pdf.startsWith("%PDF"));
+
+    // A refused job says why.
+    scripted.printers.setAccepting(false);
+    answerModal(nullptr, "cmdOK");
+    trigger(screen, "mnuFilePrint");
+    EXPECT_TRUE(lastText().startsWith("The sheet could not be printed on office: "))
+        << lastText().toStdString();
 
     // The pages painted on a PDF printer: the cells and the page number.
     const QString pdf = path("sheet.pdf");
@@ -325,6 +337,37 @@ TEST_F(SpreadsheetScreen, PrintingSendsTheSheetsPagesToThePrinter) {
     EXPECT_EQ(pages.count(), 1);
     ASSERT_TRUE(pages.print(printer));
     EXPECT_GT(QFileInfo(pdf).size(), 500);
+}
+
+// Through a CUPS daemon of the test's own: two copies of a sheet's page arrive as one job.
+TEST_F(SpreadsheetScreen, TwoCopiesOfTheSheetReachARealQueue) {
+    testing::PrivateCups cups(folder.path());
+    if (!cups.running()) GTEST_SKIP() << cups.error().toStdString();
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Lab"))) << cups.error().toStdString();
+    CupsPrinters printers;
+    FrmHome& home = startAtHome(Edition::NonLinear);
+    screens().registerScreen(ScreenId::Spreadsheet, [this, &printers] {
+        return new FrmSpread(app->context(), app->session(), app->dataSet(), app->store(), printers);
+    });
+    click(home, "cmdSpread");
+    FrmSpread& screen = spreadsheet();
+    typeDown(screen, "A1", {"m (kg)", "0.25"});
+    scripted.dialogs.onModal([](QDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(dialog, "cboPrinter")->currentText(), "Lab");
+        child<QSpinBox>(dialog, "txtCopies")->setValue(2);
+        click(dialog, "cmdOK");
+        return dialog.result();
+    });
+    trigger(screen, "mnuFilePrint");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const QStringList jobs = cups.waitForJobs(QStringLiteral("Lab"), 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(testing::PdfInfo(jobs[0], "Pages"), "2");
+    const QStringList printed = testing::PdfPageTexts(jobs[0]);
+    ASSERT_EQ(printed.size(), 2);
+    for (const QString& page : printed)
+        for (const char* piece : {"m (kg)", "0.25", "Page 1"})
+            EXPECT_TRUE(page.contains(piece)) << piece << " in " << page.toStdString();
 }
 
 TEST_F(SpreadsheetScreen, QuittingFromHomeWithUnsavedChangesAndCancelKeepsTheSpreadsheet) {
