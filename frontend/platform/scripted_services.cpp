@@ -132,19 +132,30 @@ int ScriptedDialogs::showModal(QDialog& dialog) {
     return QDialog::Rejected;
 }
 
-bool ScriptedProcesses::record(const QString& program, const QStringList& arguments, bool waited) {
-    calls_.push_back({program, arguments, waited});
+bool ScriptedProcesses::record(const QString& program, const QStringList& arguments, Kind kind) {
+    calls_.push_back({program, arguments, kind});
     if (startable_ && behaviour_) behaviour_(calls_.back());
     return startable_;
 }
 
-bool ScriptedProcesses::start(const QString& program, const QStringList& arguments) {
-    return record(program, arguments, false);
+ProcessRun ScriptedProcesses::outcome() const {
+    return {true, false, exitCode_, errorOutput_};
 }
 
-std::optional<int> ScriptedProcesses::run(const QString& program, const QStringList& arguments) {
-    if (!record(program, arguments, true)) return std::nullopt;
-    return exitCode_;
+bool ScriptedProcesses::start(const QString& program, const QStringList& arguments) {
+    return record(program, arguments, Kind::Started);
+}
+
+bool ScriptedProcesses::startWatched(const QString& program, const QStringList& arguments,
+                                     Finished finished) {
+    if (!record(program, arguments, Kind::Watched)) return false;
+    finished(outcome());
+    return true;
+}
+
+ProcessRun ScriptedProcesses::run(const QString& program, const QStringList& arguments) {
+    if (!record(program, arguments, Kind::Waited)) return {};
+    return outcome();
 }
 
 bool ScriptedPrinters::sendRaw(const QString& printer, const QString& filePath, const QString& jobTitle) {

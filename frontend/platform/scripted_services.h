@@ -88,26 +88,35 @@ class RecordingHelp final : public Help {
 
 class ScriptedProcesses final : public Processes {
   public:
+    enum class Kind { Started, Watched, Waited };
     struct Call {
         QString program;
         QStringList arguments;
-        bool waited;
+        Kind kind;
     };
-    // What the next calls report: whether a program starts, and the exit code of a waited one.
+    // What the next calls report: whether a program starts, and how a watched or waited one ends.
     void setStartable(bool startable) { startable_ = startable; }
-    void setExitCode(int code) { exitCode_ = code; }
-    // Runs in place of the program, e.g. to write the file the program would have written.
+    void setExitCode(int code, const QString& errorOutput = {}) {
+        exitCode_ = code;
+        errorOutput_ = errorOutput;
+    }
+    // Runs in place of the program, e.g. to write the file the program would have written; it may
+    // change the outcome with setExitCode.
     void setBehaviour(std::function<void(const Call&)> behaviour) { behaviour_ = std::move(behaviour); }
 
     bool start(const QString& program, const QStringList& arguments) override;
-    std::optional<int> run(const QString& program, const QStringList& arguments) override;
+    // The program "ends" at once: `finished` is called before this returns.
+    bool startWatched(const QString& program, const QStringList& arguments, Finished finished) override;
+    ProcessRun run(const QString& program, const QStringList& arguments) override;
     const std::vector<Call>& calls() const { return calls_; }
 
   private:
-    bool record(const QString& program, const QStringList& arguments, bool waited);
+    bool record(const QString& program, const QStringList& arguments, Kind kind);
+    ProcessRun outcome() const;
 
     bool startable_ = true;
     int exitCode_ = 0;
+    QString errorOutput_;
     std::function<void(const Call&)> behaviour_;
     std::vector<Call> calls_;
 };

@@ -45,7 +45,11 @@ class HtmlHelp final : public Help {
 class QtProcesses final : public Processes {
   public:
     bool start(const QString& program, const QStringList& arguments) override;
-    std::optional<int> run(const QString& program, const QStringList& arguments) override;
+    bool startWatched(const QString& program, const QStringList& arguments, Finished finished) override;
+    ProcessRun run(const QString& program, const QStringList& arguments) override;
+
+  private:
+    QObject watched_; // owns the programs being watched
 };
 
 class CupsPrinters final : public Printers {

@@ -1,3 +1,4 @@
+#include "platform/program_finder.h"
 #include "platform/system_services.h"
 
 #include <QApplication>
@@ -7,10 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <qstring_printer.h>
 
 namespace frontend {
@@ -100,18 +103,59 @@ TEST(HtmlHelp, ShowsTheContextsPageFallsBackToContentsAndQuits) {
     help.quit(); // quitting a closed viewer is harmless
 }
 
-TEST(QtProcesses, RunWaitsAndReportsTheExitCodeStartDoesNotWait) {
+TEST(QtProcesses, RunWaitsAndReportsHowTheProgramEnded) {
     QtProcesses processes;
-    EXPECT_EQ(processes.run("/bin/sh", {"-c", "exit 3"}), 3);
-    EXPECT_EQ(processes.run("/nonexistent/program", {}), std::nullopt);
+    ProcessRun run = processes.run("/bin/sh", {"-c", "echo out; echo 'Fatal Error: no data' >&2; exit 3"});
+    EXPECT_TRUE(run.started);
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errorOutput, "Fatal Error: no data\n");
+    EXPECT_FALSE(run.succeeded());
+    // Arguments reach the program as they are: blanks and quotes are no shell's business.
+    run = processes.run("/bin/sh", {"-c", "test \"$1\" = 'a b \"c\"'", "sh", "a b \"c\""});
+    EXPECT_TRUE(run.succeeded());
+    run = processes.run("/bin/sh", {"-c", "kill -KILL $$"});
+    EXPECT_TRUE(run.crashed);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_FALSE(processes.run("/nonexistent/program", {}).started);
+}
+
+TEST(QtProcesses, StartDoesNotWaitAndWatchedProgramsReportTheirEnd) {
+    QtProcesses processes;
     EXPECT_TRUE(processes.start("/bin/true", {}));
     EXPECT_FALSE(processes.start("/nonexistent/program", {}));
+
+    std::optional<ProcessRun> ended;
+    ASSERT_TRUE(processes.startWatched("/bin/sh", {"-c", "sleep 0.2; echo late >&2; exit 4"},
+                                       [&](const ProcessRun& run) { ended = run; }));
+    EXPECT_FALSE(ended); // it is still running
+    for (int i = 0; i < 500 && !ended; ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->exitCode, 4);
+    EXPECT_EQ(ended->errorOutput, "late\n");
+
+    bool called = false;
+    EXPECT_FALSE(
+        processes.startWatched("/nonexistent/program", {}, [&](const ProcessRun&) { called = true; }));
+    QTest::qWait(20);
+    EXPECT_FALSE(called);
 }
 
 TEST(CupsPrinters, AnUnknownPrinterTakesNoJob) {
     CupsPrinters printers;
     EXPECT_FALSE(printers.list().contains("no-such-printer-here"));
     EXPECT_FALSE(printers.sendRaw("no-such-printer-here", "/etc/hostname", "test job"));
+}
+
+TEST(SystemProgramFinder, LooksOnThePathThenInTheUsualFolders) {
+    SystemProgramFinder finder;
+    EXPECT_EQ(finder.find("no-such-program-here"), QString());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    const QString sh = finder.find("sh");
+    qputenv("PATH", path);
+    EXPECT_TRUE(sh == "/usr/bin/sh" || sh == "/bin/sh") << sh.toStdString();
 }
 
 TEST(SystemTempDir, EndsInASeparator) {
