@@ -1,6 +1,7 @@
 // The graph files as the screen writes them, drawn by the real graph program into PostScript, the
 // way the printer and viewer runs draw them: the page is where it should be and the curve drawn is
 // the fitted function.
+#include "graphsetup/fit_annotation.h"
 #include "graphsetup/graph_runner.h"
 
 #include "graph_fixture.h"
@@ -202,6 +203,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DrawCase{"PercentErrors", [](Scene& s) { s.settings.yBarsOn = true; }, 12, {[](double x) {
                                  return 100.5 * std::exp(-0.401 * x);
                              }}},
+                    DrawCase{"AnnotationFromTheFit",
+                             [](Scene& s) {
+                                 FitSummary fit;
+                                 fit.functionNumber = s.data.function.number;
+                                 fit.paramCount = s.data.function.paramCount;
+                                 fit.params = s.data.function.params;
+                                 fit.errors = {1.27f, 0.0034f};
+                                 fit.varyFlags = {1, 1};
+                                 fit.reducedChiSquare = s.data.reducedChiSquare;
+                                 fit.probability = 0.417f;
+                                 fit.advanced = true;
+                                 s.settings.noteOn = true;
+                                 s.settings.noteX = 0.5f;
+                                 s.settings.noteY = 1;
+                                 s.settings.noteLines = AnnotationFromFit(fit).lines;
+                                 s.settings.yBarsOn = true;
+                             },
+                             12,
+                             {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
                     DrawCase{"SemiLog",
                              [](Scene& s) {
                                  s.settings.axisType = 2;
