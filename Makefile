@@ -9,7 +9,7 @@ DEPS := build-essential cmake ninja-build ccache pkg-config \
         libgtest-dev libgmock-dev libbenchmark-dev \
         qt6-base-dev qt6-svg-dev libqcustomplot-dev libgl-dev fonts-dejavu-core fonts-liberation \
         giza-dev libx11-dev libcups2-dev libxlsxwriter-dev libminizip-dev libfreexl-dev liborcus-dev \
-        ghostscript poppler-utils xvfb xauth x11-utils librsvg2-bin \
+        ghostscript gv poppler-utils xvfb xauth x11-utils librsvg2-bin \
         desktop-file-utils appstream clang-format-14 \
         cups cups-daemon cups-client unrtf python3-numpy
 # What `make package` needs besides: CPack's file-type probe, and the package checker.
