@@ -96,6 +96,7 @@ struct SecondDataSet {
     std::int16_t pointCount = 0, capacity = 0;
     float reducedChiSquare = 0;
     GraphFunction function;
+    GraphData points; // the data set as it was kept
 };
 
 } // namespace frontend

@@ -180,6 +180,19 @@ DataColumns FileColumns(const GraphData& data, bool yBarsOn, bool xBarsOn) {
     return columns;
 }
 
+DataColumns SecondFileColumns(const GraphData& data, const GraphSettings& s, const SecondDataSet& second) {
+    const auto declares = [](const QString& line) { return line.endsWith(u'$'); };
+    const float firstSigma = data.ySigma.empty() ? 0.0f : data.ySigma.front();
+    const QString firstY =
+        s.yBarsOn && data.yModeSet ? YSourceLine(data.modes, data.fitDone, firstSigma) : QString();
+    const QString firstX = s.xBarsOn && data.xModeSet ? XSourceLine(data.modes) : QString();
+    const QString secondY = second.yBarsOn && second.yModeSet
+                                ? YSourceLine(second.modes, second.fitDone, second.modes.yErrorValue)
+                                : QString();
+    const QString secondX = second.xBarsOn && second.xModeSet ? XSourceLine(second.modes) : QString();
+    return {declares(secondY.isEmpty() ? firstY : secondY), declares(secondX.isEmpty() ? firstX : secondX)};
+}
+
 QString SavePGFile(const QString& fileName, const GraphData& data, DataColumns columns) {
     QStringList lines;
     const QString header =

@@ -50,6 +50,11 @@ struct DataColumns {
     std::int16_t layout() const { return static_cast<std::int16_t>((yErrors ? 1 : 0) + (xErrors ? 2 : 0)); }
 };
 DataColumns FileColumns(const GraphData& data, bool yBarsOn, bool xBarsOn);
+// The columns of the second data set's file. The graph program keeps a column declared by the first
+// section for the second unless the second section declares its own source, so the file carries the
+// columns that are in force when it is read.
+DataColumns SecondFileColumns(const GraphData& data, const GraphSettings& settings,
+                              const SecondDataSet& second);
 
 // Writes one graph data file: the names and experiment as a header line (when not empty) and one
 // line per point. The file is replaced whole or not at all; the writer's error text, or empty.

@@ -1,6 +1,5 @@
 #include "graphsetup/graph_runner.h"
 
-#include "data/text_file.h"
 #include "session/helpers.h"
 
 #include <plotaid/plotaid.h>
@@ -63,6 +62,9 @@ bool GraphRunner::writeFiles(PlotOut plotOut, const GraphRequest& r) {
     if (!deleteError.isEmpty()) dialogs_.message(deleteError);
     const QString folder = tempFolder();
     const DataColumns columns = FileColumns(r.data, r.settings.yBarsOn, r.settings.xBarsOn);
+    if (r.second.held && !reportWriteError(SavePGFile(folder + SecondDataFileName, r.second.points,
+                                                      SecondFileColumns(r.data, r.settings, r.second))))
+        return false;
     return reportWriteError(WritePrimaryDataFile(folder, r.data, columns)) &&
            reportWriteError(SaveCfg(r.data, r.settings, r.second, folder + PrimaryDataFileName,
                                     folder + SecondDataFileName, folder + ConfigFileName, plotOut));
@@ -188,10 +190,9 @@ bool GraphRunner::SaveConfiguration(const QString& configFile, const GraphReques
     QString secondFile;
     if (r.second.held) {
         secondFile = base + QStringLiteral("2.dat");
-        TextFile copy;
-        copy.Load(tempFolder() + SecondDataFileName);
-        if (copy.ErrorNum == 0) copy.Save(secondFile);
-        if (!reportWriteError(copy.ErrorMsg)) return false;
+        if (!reportWriteError(
+                SavePGFile(secondFile, r.second.points, SecondFileColumns(r.data, r.settings, r.second))))
+            return false;
     }
     const DataColumns columns = FileColumns(r.data, r.settings.yBarsOn, r.settings.xBarsOn);
     return reportWriteError(SavePGFile(dataFile, r.data, columns)) &&

@@ -81,7 +81,6 @@ struct Scene {
     GraphData data = testing_graph::DecayFit();
     GraphSettings settings = testing_graph::SettingsFor(data);
     SecondDataSet second;
-    GraphData secondPoints;
 };
 
 DrawnGraph Draw(const QString& tempFolder, const Scene& scene, const QString& shotName) {
@@ -93,7 +92,6 @@ DrawnGraph Draw(const QString& tempFolder, const Scene& scene, const QString& sh
     GraphRunner runner(dialogs, processes, tempDir, finder, QFileInfo(PGPLOT_PROGRAM).absolutePath(),
                        "Quorvex");
     DrawnGraph graph;
-    if (scene.second.held) runner.WriteSecondDataFile(scene.secondPoints, {});
     graph.drawn = runner.MakeGraph(PlotOut::PostScriptPrinter, {scene.data, scene.settings, scene.second});
     graph.messages = dialogs.texts();
     QFile file(runner.postScriptFile());
@@ -117,10 +115,17 @@ void PrintTo(const DrawCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class GraphProgram : public testing::TestWithParam<DrawCase> {
+class GraphProgramRun : public testing::Test {
   protected:
+    QString temp() {
+        const QString path = folder.path() + QStringLiteral("/tmp/");
+        QDir().mkpath(path);
+        return path;
+    }
     QTemporaryDir folder;
 };
+
+class GraphProgram : public testing::WithParamInterface<DrawCase>, public GraphProgramRun {};
 
 TEST_P(GraphProgram, DrawsThePointsAndTheFittedCurve) {
     const DrawCase& c = GetParam();
@@ -128,15 +133,13 @@ TEST_P(GraphProgram, DrawsThePointsAndTheFittedCurve) {
     scene.settings.pointStyle = 16; // solid squares: one rectangle per point
     c.prepare(scene);
     const GraphData& data = scene.data;
-    const QString temp = folder.path() + QStringLiteral("/tmp/");
-    QDir().mkpath(temp);
-    const DrawnGraph graph = Draw(temp, scene, QString::fromLatin1(c.name));
+    const DrawnGraph graph = Draw(temp(), scene, QString::fromLatin1(c.name));
     ASSERT_TRUE(graph.drawn) << graph.messages.join('\n').toStdString();
     EXPECT_TRUE(graph.messages.isEmpty()) << graph.messages.join('\n').toStdString();
 
     // The page: everything drawn lies inside the declared box and fills most of it.
     const auto declared = BoxOf(graph.postScript);
-    const auto drawn = DrawnBox(temp + PostScriptFileName);
+    const auto drawn = DrawnBox(temp() + PostScriptFileName);
     ASSERT_EQ(declared.size(), 4u);
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_GT(drawn[0], declared[0]);
@@ -254,14 +257,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  second.modes = {YKindGiven, YSubConstant, 4, XModeNotSet, 0};
                                  second.function = {2, 2, {3, 1.5f}, {}};
                                  second.lineStyle = 2;
-                                 s.secondPoints = testing_graph::Line(6);
+                                 second.points = testing_graph::Line(6);
                                  for (int i = 0; i < 6; ++i)
-                                     s.secondPoints.y[i] = 3 * std::pow(s.secondPoints.x[i], 1.5f);
+                                     second.points.y[i] = 3 * std::pow(second.points.x[i], 1.5f);
                              },
                              12,
                              {[](double x) { return 100.5 * std::exp(-0.401 * x); },
                               [](double x) { return 3 * std::pow(x, 1.5); }}}),
     [](const testing::TestParamInfo<DrawCase>& row) { return std::string(row.param.name); });
+
+// The graph program keeps the first section's error column for a second section that names no
+// source of its own: the second file then carries that column too, and no warning comes up.
+TEST_F(GraphProgramRun, SecondSetWithoutBarsAfterIndividualErrors) {
+    Scene scene;
+    LineWithErrorBars(scene, 12);
+    scene.settings.pointStyle = 16;
+    scene.second.held = true;
+    scene.second.points = testing_graph::Line(12);
+    scene.second.modes = {YKindGiven, YSubPercentage, 0.05f, XModeNotSet, 0};
+    scene.second.yModeSet = true;
+    const DrawnGraph graph = Draw(temp(), scene, "SecondSetWithoutBars");
+    EXPECT_TRUE(graph.drawn);
+    EXPECT_TRUE(graph.messages.isEmpty()) << graph.messages.join('\n').toStdString();
+    EXPECT_EQ(graph.drawing.rectangles.size(), 24u);
+}
 
 } // namespace
 } // namespace frontend

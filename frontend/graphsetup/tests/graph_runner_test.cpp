@@ -238,8 +238,8 @@ TEST_F(Runner, SavedConfigurationNamesItsDataFilesBesideIt) {
         EXPECT_EQ(testing_graph::ReadLines(c.data).size(), 13);
     }
     // With a second set held, its points are saved beside the first and named in the second section.
-    ASSERT_TRUE(runner.WriteSecondDataFile(testing_graph::Line(3), {}));
     second.held = true;
+    second.points = testing_graph::Line(3);
     ASSERT_TRUE(runner.SaveConfiguration(dir + "two.cfg", {data, settings, second}));
     EXPECT_TRUE(testing_graph::ReadLines(dir + "two.cfg").contains("-fn" + dir + "two2.dat"));
     EXPECT_EQ(testing_graph::ReadLines(dir + "two2.dat"),
