@@ -37,6 +37,23 @@ QString ErrorBarLine(const Bars& bars, std::int16_t step) {
            QString::number(autoCode);
 }
 
+// A source line for errors given as a percentage, a constant or a column of the data file; the Y
+// sub-modes and the X modes share these codes. Empty for any other code.
+QString GivenSourceLine(const QString& key, std::int16_t code, float value) {
+    switch (code) {
+    case YSubPercentage:
+        return key + u'%' + GraphNumber(value * 100.0f);
+    case YSubConstant:
+        return key + u'#' + GraphNumber(value);
+    case YSubIndividual:
+        return key + u'$';
+    default:
+        return {};
+    }
+}
+static_assert(XModePercentage == YSubPercentage && XModeConstant == YSubConstant &&
+              XModeIndividual == YSubIndividual);
+
 // The "-ey" line of a section; empty when its modes give no rule. `noModeValue` is the constant that
 // stands for errors scaled to a reduced chi-square of 1.
 QString YSourceLine(const GraphErrorModes& modes, bool fitDone, float noModeValue) {
@@ -47,33 +64,14 @@ QString YSourceLine(const GraphErrorModes& modes, bool fitDone, float noModeValu
     case YKindNone:
         return fitDone ? key + u'#' + GraphNumber(noModeValue) : QString();
     case YKindGiven:
-        switch (modes.yErrorSub) {
-        case YSubPercentage:
-            return key + u'%' + GraphNumber(modes.yErrorValue * 100.0f);
-        case YSubConstant:
-            return key + u'#' + GraphNumber(modes.yErrorValue);
-        case YSubIndividual:
-            return key + u'$';
-        default:
-            return {};
-        }
+        return GivenSourceLine(key, modes.yErrorSub, modes.yErrorValue);
     default:
         return {};
     }
 }
 
 QString XSourceLine(const GraphErrorModes& modes) {
-    const QString key = QStringLiteral("-ex");
-    switch (modes.xErrorMode) {
-    case XModePercentage:
-        return key + u'%' + GraphNumber(modes.xErrorValue * 100.0f);
-    case XModeConstant:
-        return key + u'#' + GraphNumber(modes.xErrorValue);
-    case XModeIndividual:
-        return key + u'$';
-    default:
-        return {};
-    }
+    return GivenSourceLine(QStringLiteral("-ex"), modes.xErrorMode, modes.xErrorValue);
 }
 
 void AddIfAny(QStringList& lines, const QString& line) {
