@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ struct Scene {
     GraphData data = testing_graph::DecayFit();
     GraphSettings settings = testing_graph::SettingsFor(data);
     SecondDataSet second;
+    QString tempFolderName = QStringLiteral("tmp"); // below the test's folder
 };
 
 DrawnGraph Draw(const QString& tempFolder, const Scene& scene, const QString& shotName) {
@@ -117,8 +119,8 @@ void PrintTo(const DrawCase& c, std::ostream* os) {
 
 class GraphProgramRun : public testing::Test {
   protected:
-    QString temp() {
-        const QString path = folder.path() + QStringLiteral("/tmp/");
+    QString temp(const QString& name = QStringLiteral("tmp")) {
+        const QString path = folder.path() + u'/' + name + u'/';
         QDir().mkpath(path);
         return path;
     }
@@ -133,13 +135,14 @@ TEST_P(GraphProgram, DrawsThePointsAndTheFittedCurve) {
     scene.settings.pointStyle = 16; // solid squares: one rectangle per point
     c.prepare(scene);
     const GraphData& data = scene.data;
-    const DrawnGraph graph = Draw(temp(), scene, QString::fromLatin1(c.name));
+    const QString tempFolder = temp(scene.tempFolderName);
+    const DrawnGraph graph = Draw(tempFolder, scene, QString::fromLatin1(c.name));
     ASSERT_TRUE(graph.drawn) << graph.messages.join('\n').toStdString();
     EXPECT_TRUE(graph.messages.isEmpty()) << graph.messages.join('\n').toStdString();
 
     // The page: everything drawn lies inside the declared box and fills most of it.
     const auto declared = BoxOf(graph.postScript);
-    const auto drawn = DrawnBox(temp() + PostScriptFileName);
+    const auto drawn = DrawnBox(tempFolder + PostScriptFileName);
     ASSERT_EQ(declared.size(), 4u);
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_GT(drawn[0], declared[0]);
@@ -186,6 +189,14 @@ double PolynomialAt(const GraphParams& a, double x) {
     return y;
 }
 
+// a1 z + a2 written out to the 200 characters a function text holds.
+QString LongFunction() {
+    QString text = QStringLiteral("a1*z+a2+0*(z");
+    while (text.size() < 196)
+        text += QStringLiteral("+z");
+    return text + QStringLiteral("+10)");
+}
+
 const GraphParams TenCoefficients{50, -20, 6, -1, 0.1f, -0.005f, 1e-4f, 1e-5f, -2e-6f, 1e-7f};
 
 void LineWithErrorBars(Scene& scene, std::int16_t n) {
@@ -203,68 +214,113 @@ void LineWithErrorBars(Scene& scene, std::int16_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, GraphProgram,
-    testing::Values(DrawCase{"PercentErrors", [](Scene& s) { s.settings.yBarsOn = true; }, 12, {[](double x) {
-                                 return 100.5 * std::exp(-0.401 * x);
-                             }}},
-                    DrawCase{"AnnotationFromTheFit",
-                             [](Scene& s) {
-                                 FitSummary fit;
-                                 fit.functionNumber = s.data.function.number;
-                                 fit.paramCount = s.data.function.paramCount;
-                                 fit.params = s.data.function.params;
-                                 fit.errors = {1.27f, 0.0034f};
-                                 fit.varyFlags = {1, 1};
-                                 fit.reducedChiSquare = s.data.reducedChiSquare;
-                                 fit.probability = 0.417f;
-                                 fit.advanced = true;
-                                 s.settings.noteOn = true;
-                                 s.settings.noteX = 0.5f;
-                                 s.settings.noteY = 1;
-                                 s.settings.noteLines = AnnotationFromFit(fit).lines;
-                                 s.settings.yBarsOn = true;
-                             },
-                             12,
-                             {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
-                    DrawCase{"SemiLog",
-                             [](Scene& s) {
-                                 s.settings.axisType = 2;
-                                 s.settings.yMin = 5;
-                             },
-                             12,
-                             {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
-                    DrawCase{"TenParametersOfAUserFunction",
-                             [](Scene& s) {
-                                 s.data.function = Polynomial(TenCoefficients);
-                                 s.settings.yMin = -20;
-                             },
-                             12,
-                             {[](double x) { return PolynomialAt(TenCoefficients, x); }}},
-                    DrawCase{"NineHundredNinetyNinePoints",
-                             [](Scene& s) { LineWithErrorBars(s, 999); },
-                             999,
-                             {[](double x) { return 0.5 + 2 * x; }}},
-                    DrawCase{
-                        "AThousandPoints", [](Scene& s) { LineWithErrorBars(s, 1000); }, 1000, {[](double x) {
-                            return 0.5 + 2 * x;
-                        }}},
-                    DrawCase{"SecondDataSet",
-                             [](Scene& s) {
-                                 s.settings.yBarsOn = true;
-                                 SecondDataSet& second = s.second;
-                                 second.held = true;
-                                 second.plotFunction = second.fitDone = second.yModeSet = second.yBarsOn =
-                                     true;
-                                 second.modes = {YKindGiven, YSubConstant, 4, XModeNotSet, 0};
-                                 second.function = {2, 2, {3, 1.5f}, {}};
-                                 second.lineStyle = 2;
-                                 second.points = testing_graph::Line(6);
-                                 for (int i = 0; i < 6; ++i)
-                                     second.points.y[i] = 3 * std::pow(second.points.x[i], 1.5f);
-                             },
-                             12,
-                             {[](double x) { return 100.5 * std::exp(-0.401 * x); },
-                              [](double x) { return 3 * std::pow(x, 1.5); }}}),
+    testing::Values(
+        DrawCase{"TwoHundredCharacterFunction",
+                 [](Scene& s) {
+                     // Points on y = 2x; the curve runs through them only when the whole
+                     // text is read.
+                     ASSERT_EQ(LongFunction().size(), 200);
+                     LineWithErrorBars(s, 12);
+                     s.data.function = {12, 2, {2, 0}, LongFunction()};
+                 },
+                 12,
+                 {[](double x) { return 2 * x; }}},
+        DrawCase{"LongTemporaryPathWithABlank",
+                 [](Scene& s) {
+                     s.tempFolderName = QStringLiteral("graph files of Ada Byron/a folder whose name "
+                                                       "is long enough to pass eighty characters");
+                     s.settings.yBarsOn = true;
+                 },
+                 12,
+                 {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
+        DrawCase{"PercentErrors", [](Scene& s) { s.settings.yBarsOn = true; }, 12, {[](double x) {
+                     return 100.5 * std::exp(-0.401 * x);
+                 }}},
+        DrawCase{"AnnotationFromTheFit",
+                 [](Scene& s) {
+                     FitSummary fit;
+                     fit.functionNumber = s.data.function.number;
+                     fit.paramCount = s.data.function.paramCount;
+                     fit.params = s.data.function.params;
+                     fit.errors = {1.27f, 0.0034f};
+                     fit.varyFlags = {1, 1};
+                     fit.reducedChiSquare = s.data.reducedChiSquare;
+                     fit.probability = 0.417f;
+                     fit.advanced = true;
+                     s.settings.noteOn = true;
+                     s.settings.noteX = 0.5f;
+                     s.settings.noteY = 1;
+                     s.settings.noteLines = AnnotationFromFit(fit).lines;
+                     s.settings.yBarsOn = true;
+                 },
+                 12,
+                 {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
+        DrawCase{"SemiLog",
+                 [](Scene& s) {
+                     s.settings.axisType = 2;
+                     s.settings.yMin = 5;
+                 },
+                 12,
+                 {[](double x) { return 100.5 * std::exp(-0.401 * x); }}},
+        DrawCase{"TenParametersOfAUserFunction",
+                 [](Scene& s) {
+                     s.data.function = Polynomial(TenCoefficients);
+                     s.settings.yMin = -20;
+                 },
+                 12,
+                 {[](double x) { return PolynomialAt(TenCoefficients, x); }}},
+        DrawCase{
+            "NineHundredNinetyNinePoints", [](Scene& s) { LineWithErrorBars(s, 999); }, 999, {[](double x) {
+                return 0.5 + 2 * x;
+            }}},
+        DrawCase{"AThousandPoints", [](Scene& s) { LineWithErrorBars(s, 1000); }, 1000, {[](double x) {
+                     return 0.5 + 2 * x;
+                 }}},
+        DrawCase{"SecondDataSet",
+                 [](Scene& s) {
+                     s.settings.yBarsOn = true;
+                     SecondDataSet& second = s.second;
+                     second.held = true;
+                     second.plotFunction = second.fitDone = second.yModeSet = second.yBarsOn = true;
+                     second.modes = {YKindGiven, YSubConstant, 4, XModeNotSet, 0};
+                     second.function = {2, 2, {3, 1.5f}, {}};
+                     second.lineStyle = 2;
+                     second.points = testing_graph::Line(6);
+                     for (int i = 0; i < 6; ++i)
+                         second.points.y[i] = 3 * std::pow(second.points.x[i], 1.5f);
+                 },
+                 12,
+                 {[](double x) { return 100.5 * std::exp(-0.401 * x); },
+                  [](double x) { return 3 * std::pow(x, 1.5); }}}),
     [](const testing::TestParamInfo<DrawCase>& row) { return std::string(row.param.name); });
+
+// A saved graph goes where the student chose, however long the path and whatever blanks it holds;
+// the run is not waited for, and its end is reported.
+TEST_F(GraphProgramRun, SavedPostScriptFileUnderALongPathWithBlanks) {
+    const QString folderName = folder.path() + QStringLiteral("/Lab reports of Ada Byron/graphs for week 3/");
+    QDir().mkpath(folderName);
+    Scene scene;
+    scene.settings.psFileName = folderName + QStringLiteral("decay of sample 1, portrait and small.ps");
+    ASSERT_GT(scene.settings.psFileName.size(), 80);
+    scene.settings.orientation = 1;
+    scene.settings.psSize = 0;
+    TemporaryFolderVariable tmpdir(temp());
+    ScriptedDialogs dialogs;
+    QtProcesses processes;
+    FixedTempDir tempDir(temp());
+    SystemProgramFinder finder;
+    GraphRunner runner(dialogs, processes, tempDir, finder, QFileInfo(PGPLOT_PROGRAM).absolutePath(),
+                       "Quorvex");
+    ASSERT_TRUE(runner.MakeGraph(PlotOut::SavePostScript, {scene.data, scene.settings, scene.second}));
+    for (int i = 0; i < 1000 && !QFile::exists(scene.settings.psFileName); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100); // the program's end is reported from the event loop
+    QFile file(scene.settings.psFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%!PS-Adobe-3.0"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(temp() + PostScriptFileName));
+}
 
 // The graph program keeps the first section's error column for a second section that names no
 // source of its own: the second file then carries that column too, and no warning comes up.
