@@ -88,10 +88,14 @@ bool GraphRunner::checkGraphProgram(const ProcessRun& run, const QString& expect
             reasons << m.text;
     }
     if (run.succeeded() && QFileInfo::exists(expectedFile)) return true;
-    if (reasons.isEmpty())
-        reasons << (run.crashed
-                        ? QStringLiteral("The graph program ended abnormally.")
-                        : QStringLiteral("The graph program ended without writing ") + expectedFile + u'.');
+    if (reasons.isEmpty()) {
+        if (run.crashed)
+            reasons << QStringLiteral("The graph program ended abnormally.");
+        else if (run.exitCode != 0)
+            reasons << QStringLiteral("The graph program ended with status %1.").arg(run.exitCode);
+        else
+            reasons << QStringLiteral("The graph program ended without writing ") + expectedFile + u'.';
+    }
     dialogs_.message(QStringLiteral("PGPlot could not draw this graph:") + CrLf + CrLf + reasons.join(CrLf),
                      MessageButtons::Ok, MessageIcon::Exclamation);
     return false;

@@ -81,26 +81,34 @@ inline QStringList ReadLines(const QString& path) {
     return lines;
 }
 
-// Points TMPDIR, where the graph libraries and the graph program put their files, at a test's own
-// folder while it lives.
-class TemporaryFolderVariable {
+// Sets an environment variable while it lives (the programs the test starts inherit it).
+class EnvironmentVariable {
   public:
-    explicit TemporaryFolderVariable(const QString& folder)
-        : had_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", QFile::encodeName(folder));
+    EnvironmentVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value);
     }
-    ~TemporaryFolderVariable() {
+    ~EnvironmentVariable() {
         if (had_)
-            qputenv("TMPDIR", previous_);
+            qputenv(name_, previous_);
         else
-            qunsetenv("TMPDIR");
+            qunsetenv(name_);
     }
-    TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
-    TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
   private:
+    const char* name_;
     bool had_;
     QByteArray previous_;
+};
+
+// Points TMPDIR, where the graph libraries and the graph program put their files, at a test's own
+// folder while it lives.
+class TemporaryFolderVariable : public EnvironmentVariable {
+  public:
+    explicit TemporaryFolderVariable(const QString& folder)
+        : EnvironmentVariable("TMPDIR", QFile::encodeName(folder)) {}
 };
 
 } // namespace frontend::testing_graph

@@ -69,6 +69,36 @@ AxisMap Through(double world1, double device1, double world2, double device2, bo
     return map;
 }
 
+// The real processes, telling when a watched program has ended.
+class WatchedProcesses final : public Processes {
+  public:
+    bool start(const QString& program, const QStringList& arguments) override {
+        return real_.start(program, arguments);
+    }
+    bool startWatched(const QString& program, const QStringList& arguments, Finished finished) override {
+        return real_.startWatched(program, arguments, [this, finished](const ProcessRun& run) {
+            finished(run);
+            ended_ = true;
+        });
+    }
+    ProcessRun run(const QString& program, const QStringList& arguments) override {
+        return real_.run(program, arguments);
+    }
+    bool waitForEnd() {
+        for (int i = 0; i < 3000 && !ended_; ++i)
+            QTest::qWait(10);
+        return ended_;
+    }
+
+  private:
+    QtProcesses real_;
+    bool ended_ = false;
+};
+
+// A sanitized graph program leaves the system libraries' own leaks unreported, as its own tests do.
+const testing_graph::EnvironmentVariable LeakSuppressions("LSAN_OPTIONS",
+                                                          "suppressions=" PGPLOT_LSAN_SUPPRESSIONS);
+
 // A run of the graph program through the runner and real processes, in a folder of the test's own.
 struct DrawnGraph {
     bool drawn = false;

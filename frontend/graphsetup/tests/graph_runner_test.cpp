@@ -115,6 +115,13 @@ TEST_F(Runner, PrinterRunWaitsAndChecksTheGraphProgram) {
          false,
          {"PGPlot could not draw this graph:\r\n\r\nThe graph program ended without writing " + temp() +
           "pgtemp.ps."}},
+        // A failed end counts even when a file was written.
+        {"status",
+         3,
+         "",
+         true,
+         false,
+         {"PGPlot could not draw this graph:\r\n\r\nThe graph program ended with status 3."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
