@@ -4,6 +4,7 @@
 #ifndef FRONTEND_PLATFORM_SCRIPTED_SERVICES_H
 #define FRONTEND_PLATFORM_SCRIPTED_SERVICES_H
 
+#include "platform/scripted_program_finder.h"
 #include "platform/services.h"
 
 #include <deque>
@@ -161,13 +162,14 @@ class FixedTempDir final : public TempDir {
 class ScriptedServices {
   public:
     explicit ScriptedServices(const QString& tempFolder);
-    Services services() { return {dialogs, help, processes, printers, tempDir}; }
+    Services services() { return {dialogs, help, processes, printers, tempDir, programs}; }
 
     ScriptedDialogs dialogs;
     RecordingHelp help;
     ScriptedProcesses processes;
     ScriptedPrinters printers;
     FixedTempDir tempDir;
+    ScriptedProgramFinder programs;
 };
 
 } // namespace frontend

@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/printers.h"
 #include "platform/processes.h"
+#include "platform/program_finder.h"
 #include "platform/temp_dir.h"
 
 namespace frontend {
@@ -16,6 +17,7 @@ struct Services {
     Processes& processes;
     Printers& printers;
     TempDir& tempDir;
+    ProgramFinder& programs;
 };
 
 } // namespace frontend

@@ -69,7 +69,7 @@ class SystemTempDir final : public TempDir {
 class SystemServices {
   public:
     SystemServices(QString helpFolder, std::map<int, QString> helpPageByContext, QString helpOnHelpPage);
-    Services services() { return {dialogs_, help_, processes_, printers_, tempDir_}; }
+    Services services() { return {dialogs_, help_, processes_, printers_, tempDir_, programs_}; }
 
   private:
     QtDialogs dialogs_;
@@ -77,6 +77,7 @@ class SystemServices {
     QtProcesses processes_;
     CupsPrinters printers_;
     SystemTempDir tempDir_;
+    SystemProgramFinder programs_;
 };
 
 } // namespace frontend
