@@ -4,6 +4,7 @@
 #include "data/frm_error_mode.h"
 #include "fit/frm_fit.h"
 #include "fit/frm_fit_fn.h"
+#include "graphsetup/frm_pgplot.h"
 #include "session/helpers.h"
 #include "spreadsheet/frm_spread.h"
 #include "start/frm_about.h"
@@ -26,8 +27,7 @@ void Application::start() {
     navigator_.showScreen(ScreenId::Start);
 }
 
-// The screens and dialogs of this build. The graph setup screen registers here once it exists; until
-// then the buttons and Window entries that lead to it stay disabled.
+// The screens and dialogs of this build.
 void Application::registerScreens() {
     navigator_.registerScreen(ScreenId::Start, [this] { return new FrmStart(context_, session_); });
     navigator_.registerScreen(ScreenId::Home, [this] { return new FrmHome(context_, session_, dataSet_); });
@@ -37,6 +37,11 @@ void Application::registerScreens() {
     });
     navigator_.registerScreen(ScreenId::Spreadsheet, [this] {
         return new FrmSpread(context_, session_, dataSet_, store_, services_.printers);
+    });
+    navigator_.registerScreen(ScreenId::Graph, [this] {
+        return new FrmPGPlot(
+            context_, session_, dataSet_,
+            {services_.processes, services_.tempDir, services_.programs, services_.printers});
     });
     navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
         return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);

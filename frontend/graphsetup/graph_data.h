@@ -58,6 +58,11 @@ struct GraphData {
 bool YBarsPossible(const GraphErrorModes& modes, bool fitDone, bool yErrorsEntered);
 bool XBarsPossible(const GraphErrorModes& modes, bool xErrorsAllowed, bool xModeSet, bool xErrorsEntered);
 
+class DataSet;
+// The working copies of the current data set as activation takes them: the X errors only when X
+// errors are allowed, the entered errors only when there are any, the function only after a fit.
+GraphData WorkingCopies(const DataSet& dataSet, Edition edition);
+
 // The settings of the graph screen (the first data set's, and those the whole graph shares).
 struct GraphSettings {
     float xMin = 0, xMax = 0, yMin = 0, yMax = 0;

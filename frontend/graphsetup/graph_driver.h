@@ -73,6 +73,7 @@ class GraphDriver {
     bool enterN(const QString& text);
     QString nBoxText() const;
     void chooseErrorBarOption(ErrorBarOption option);
+    ErrorBarOption errorBarOption() const { return errorBarOption_; }
     // The title as typed: any text but the default one locks the titles.
     void titleEdited(const QString& text);
     void RescaleAxes();

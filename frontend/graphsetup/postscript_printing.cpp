@@ -43,12 +43,22 @@ bool PostScriptPrinting::ReadPSFile(const QString& fileName) {
     return false;
 }
 
+bool PostScriptPrinting::printerKnown(const QString& printer) {
+    if (printers_.list().contains(printer)) return true;
+    dialogs_.message(productWord_ + QStringLiteral(" was unable to open the printer ") + printer + CrLf +
+                     QStringLiteral("Please inform the Physics Dept. if this problem persists."));
+    return false;
+}
+
+void PostScriptPrinting::reportSent(const QString& printer) {
+    dialogs_.message(
+        productWord_ + QStringLiteral(" has sent your graph to the printer ") + printer +
+        QStringLiteral(".  This printing routine is new--please report any problems to the Physics "
+                       "Department."));
+}
+
 bool PostScriptPrinting::SendPSFile(const QString& file, const QString& printer) {
-    if (!printers_.list().contains(printer)) {
-        dialogs_.message(productWord_ + QStringLiteral(" was unable to open the printer ") + printer + CrLf +
-                         QStringLiteral("Please inform the Physics Dept. if this problem persists."));
-        return false;
-    }
+    if (!printerKnown(printer)) return false;
     if (!printers_.sendRaw(printer, file, GraphJobTitle)) {
         dialogs_.message(productWord_ +
                          QStringLiteral(" was unable to send the PostScript file to the printer ") + printer +
@@ -60,10 +70,20 @@ bool PostScriptPrinting::SendPSFile(const QString& file, const QString& printer)
 
 bool PostScriptPrinting::print(const QString& postScriptFile, const QString& printer) {
     if (!ReadPSFile(postScriptFile) || !SendPSFile(postScriptFile, printer)) return false;
-    dialogs_.message(
-        productWord_ + QStringLiteral(" has sent your graph to the printer ") + printer +
-        QStringLiteral(".  This printing routine is new--please report any problems to the Physics "
-                       "Department."));
+    reportSent(printer);
+    return true;
+}
+
+bool PostScriptPrinting::printPdf(const QString& pdfFile, const QString& printer) {
+    if (!printerKnown(printer)) return false;
+    const PrintOutcome outcome = printers_.printPdf(printer, pdfFile, GraphJobTitle);
+    if (!outcome.accepted) {
+        dialogs_.message(productWord_ + QStringLiteral(" was unable to send the graph to the printer ") +
+                         printer + CrLf + outcome.reason + CrLf +
+                         QStringLiteral("Be sure the printer is turned on and operating properly."));
+        return false;
+    }
+    reportSent(printer);
     return true;
 }
 

@@ -30,12 +30,19 @@ class PostScriptPrinting {
     // (the dialog closes); false after a message that says what failed (the dialog stays open).
     bool print(const QString& postScriptFile, const QString& printer);
 
+    // OK by the Ghostscript route: the PDF that Ghostscript made of the graph goes to the printer as
+    // an ordinary job, converted by the spooler for that printer. The same messages as print().
+    bool printPdf(const QString& pdfFile, const QString& printer);
+
     // Reads the whole file, to be sure it can be printed; false after the message.
     bool ReadPSFile(const QString& file);
     // Sends the file to the printer; false after the message.
     bool SendPSFile(const QString& file, const QString& printer);
 
   private:
+    bool printerKnown(const QString& printer);
+    void reportSent(const QString& printer);
+
     Dialogs& dialogs_;
     Printers& printers_;
     QString productWord_;

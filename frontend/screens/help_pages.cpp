@@ -14,6 +14,8 @@ std::map<int, QString> HelpPageByContext() {
         {HelpContext::XErrorMode, QStringLiteral("errormodes.html")},
         {HelpContext::Fit, QStringLiteral("fit.html")},
         {HelpContext::FittingFunction, QStringLiteral("fit.html")},
+        {HelpContext::Graph, QStringLiteral("pgplot.html")},
+        {HelpContext::PrintGraph, QStringLiteral("pgplot.html")},
         {HelpContext::Spreadsheet, QStringLiteral("spreadsheet.html")},
     };
 }

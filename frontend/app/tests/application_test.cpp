@@ -40,8 +40,10 @@ class ApplicationScreens : public ScreenTest {
 
 TEST_F(ApplicationScreens, ScreensLoadOnFirstShowAndInThatOrder) {
     FrmHome& home = startAtHome(Edition::NonLinear);
-    EXPECT_FALSE(screens().hasScreen(ScreenId::Graph));
-    screens().showScreen(ScreenId::Graph, &home);
+    // Every screen is part of this build; a way between screens that lacks one stays where it is.
+    Navigator without(scripted.help);
+    EXPECT_FALSE(without.hasScreen(ScreenId::Graph));
+    without.showScreen(ScreenId::Graph, &home);
     EXPECT_TRUE(home.isVisible()) << "a screen this build lacks leaves the current one showing";
 
     screens().showScreen(ScreenId::Data, &home);
