@@ -7,6 +7,7 @@
 #include "graphsetup/frm_pgplot.h"
 #include "platform/system_services.h"
 #include "screens/help_pages.h"
+#include "session/helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,42 +450,94 @@ TEST_F(GraphScreen, FillAnnotationFromFitWritesTheFitIntoTheNoteLines) {
     EXPECT_EQ(line("-n1"), "-n1" + child<QLineEdit>(graph, "txtNote1")->text());
 }
 
-// The whole road with the real graph program: typed data, the fit screen's fit, the fit screen's
-// PGPlot Graph entry, and Save Postscript File.
-TEST_F(GraphScreen, FromTypedDataThroughTheFitToASavedPostScriptGraph) {
+// The whole road with the real graph program, in both editions: a data file read on the data screen,
+// 5 % Y errors, the exponential chosen in the function dialog, the fit screen's fit, its PGPlot Graph
+// entry, and Save Postscript File into a folder with a blank. Set GRAPH_SCREEN_PNG to a folder to
+// get pictures of the screens and the saved graph files there.
+TEST_F(GraphScreen, FromADataFileThroughTheFitToASavedPostScriptGraph) {
+    const QString pictures = qEnvironmentVariable("GRAPH_SCREEN_PNG");
+    QByteArray decay;
+    for (int i = 1; i <= 12; ++i)
+        decay += QByteArray::number(0.5 * i) + ' ' +
+                 QByteArray::number(100.0 * std::exp(-0.4 * 0.5 * i), 'g', 6) + "\r\n";
+    QFile dataFile(folder.filePath(QStringLiteral("decay.dat")));
+    ASSERT_TRUE(dataFile.open(QIODevice::WriteOnly));
+    dataFile.write(decay);
+    dataFile.close();
     QtProcesses processes;
     ScriptedServices& s = scripted;
-    app = std::make_unique<Application>(
-        Edition::NonLinear, Services{s.dialogs, s.help, processes, s.printers, s.tempDir, s.programs},
-        QStringLiteral(FRONTEND_PROGRAM_DIR));
-    app->start();
-    MainScreen& startScreen = screen(ScreenId::Start);
-    QTest::keyClicks(child<QLineEdit>(startScreen, "txtName"), QStringLiteral("Ada Byron"));
-    click(startScreen, "cmdContinue");
-    FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
-    trigger(home, "mnuAdvanced");
-    loadDecayFit();
-    app->dataSet().chooseFunction({3, 2, 0, {1, 1}});
-    app->dataSet().setEstimates({90.0f, -0.3f});
-    screens().showScreen(ScreenId::Home);
-    click(home, "cmdFit");
-    MainScreen& fit = screen(ScreenId::Fit);
-    QTest::keyClick(&fit, Qt::Key_F5);
-    ASSERT_TRUE(app->session().FitDone);
-    trigger(fit, "mnuWindowPGPlot");
-    auto& graph = *screens().loadedAs<FrmPGPlot>(ScreenId::Graph);
-    const QString saved = folder.filePath(QStringLiteral("my graphs/decay fit.ps"));
-    QDir().mkpath(folder.filePath(QStringLiteral("my graphs")));
-    scripted.dialogs.chooseFile(saved);
-    click(graph, "cmdSavePS");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved) && QFileInfo(saved).size() > 1000, 20000);
-    QTest::qWait(200);
-    QFile file(saved);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray postScript = file.readAll();
-    EXPECT_TRUE(postScript.startsWith("%!PS"));
-    EXPECT_EQ(testing_graph::ReadDrawing(postScript).curves().size(), 1u) << "the fitted curve";
-    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    for (Edition edition : {Edition::NonLinear, Edition::Linear}) {
+        const QString word = EditionWord(edition);
+        SCOPED_TRACE(word.toStdString());
+        app.reset();
+        app = std::make_unique<Application>(
+            edition, Services{s.dialogs, s.help, processes, s.printers, s.tempDir, s.programs},
+            QStringLiteral(FRONTEND_PROGRAM_DIR));
+        app->start();
+        MainScreen& startScreen = screen(ScreenId::Start);
+        QTest::keyClicks(child<QLineEdit>(startScreen, "txtName"), QStringLiteral("Ada Byron"));
+        QTest::keyClicks(child<QLineEdit>(startScreen, "txtExp"), QStringLiteral("Radioactive decay"));
+        click(startScreen, "cmdContinue");
+        FrmHome& home = *screens().loadedAs<FrmHome>(ScreenId::Home);
+        trigger(home, "mnuAdvanced");
+        click(home, "cmdEnterData");
+        MainScreen& data = screen(ScreenId::Data);
+        answerModal("optDataFrFile", "Command1");
+        scripted.dialogs.chooseFile(dataFile.fileName());
+        click(data, "cmdEnterData");
+        ASSERT_EQ(app->store().PointCount, 12);
+        screens().showScreen(ScreenId::Home, &data);
+        chooseYMode(home, "optErrorMode_0", QStringLiteral("5"));
+        scripted.dialogs.onModal([edition](QDialog& dialog) {
+            click(dialog, "optFitFunc_2");
+            if (edition == Edition::NonLinear) {
+                for (auto [box, estimate] : {std::pair{"txtPrm_0", "90"}, std::pair{"txtPrm_1", "-0.3"}}) {
+                    QLineEdit* edit = child<QLineEdit>(dialog, box);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QString::fromLatin1(estimate));
+                }
+            }
+            click(dialog, "cmdContinue");
+            return dialog.result();
+        });
+        click(home, "cmdFctn");
+        click(home, "cmdFit");
+        MainScreen& fit = screen(ScreenId::Fit);
+        QTest::keyClick(&fit, Qt::Key_F5);
+        ASSERT_TRUE(app->session().FitDone);
+        scripted.dialogs.clearTranscript();
+        trigger(fit, "mnuWindowPGPlot");
+        auto& graph = *screens().loadedAs<FrmPGPlot>(ScreenId::Graph);
+        graph.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&graph));
+        QTest::keyClick(&graph, Qt::Key_Escape);
+        EXPECT_FALSE(graph.informationShowing()) << "a key takes the information panel away";
+        const QString saved = folder.filePath(QStringLiteral("my graphs/decay fit %1.ps").arg(word));
+        QDir().mkpath(folder.filePath(QStringLiteral("my graphs")));
+        scripted.dialogs.chooseFile(saved);
+        click(graph, "cmdSavePS");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved) && QFileInfo(saved).size() > 1000, 20000);
+        QTest::qWait(300); // the graph program's end is reported from the event loop
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray postScript = file.readAll();
+        EXPECT_TRUE(postScript.startsWith("%!PS"));
+        EXPECT_EQ(testing_graph::ReadDrawing(postScript).curves().size(), 1u) << "the fitted curve";
+        EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+        if (!pictures.isEmpty()) {
+            QFile::remove(pictures + QStringLiteral("/road-%1.ps").arg(word));
+            QFile::copy(saved, pictures + QStringLiteral("/road-%1.ps").arg(word));
+            auto* tabs = child<QTabWidget>(graph, "tabPGPlot");
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                graph.grab().save(pictures +
+                                  QStringLiteral("/frmPGPlot-%1-tab%2.png").arg(word).arg(tab + 1));
+            }
+            tabs->setCurrentIndex(0);
+            trigger(graph, "mnuShowInfo");
+            graph.grab().save(pictures + QStringLiteral("/frmPGPlot-%1-info.png").arg(word));
+        }
+    }
 }
 
 } // namespace
