@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <cmath>
 
@@ -536,6 +538,17 @@ TEST_F(GraphScreen, FromADataFileThroughTheFitToASavedPostScriptGraph) {
             tabs->setCurrentIndex(0);
             trigger(graph, "mnuShowInfo");
             graph.grab().save(pictures + QStringLiteral("/frmPGPlot-%1-info.png").arg(word));
+            // On a real display: the screen plot of this configuration beside the screen.
+            if (QGuiApplication::platformName() == u"xcb") {
+                QProcess plot;
+                plot.start(QStringLiteral(FRONTEND_PROGRAM_DIR "/pgplot"),
+                           {QStringLiteral("wv"), scripted.tempDir.path() + QStringLiteral("pgtemp.cfg")});
+                QTest::qWait(3000);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    pictures + QStringLiteral("/screen-plot-%1.png").arg(word));
+                plot.kill();
+                plot.waitForFinished();
+            }
         }
     }
 }
