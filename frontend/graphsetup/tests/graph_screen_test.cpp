@@ -377,15 +377,23 @@ TEST_F(GraphScreen, PrintGraphPostScriptSendsTheFileToTheChosenPrinter) {
                                          "Department."));
 
     // The printer is remembered; a refused job keeps the dialog open until Cancel.
+    // Browse Printers opens the system's printer dialog, whose choice is not used.
     scripted.printers.setAccepting(false);
     scripted.dialogs.onModal([](QDialog& dialog) {
         EXPECT_EQ(child<QComboBox>(dialog, "cboPr")->currentText(), QStringLiteral("laser"));
+        click(dialog, "cmdBrowse");
         click(dialog, "cmdOK");
         EXPECT_FALSE(dialog.result() == QDialog::Accepted);
         click(dialog, "cmdCancel");
         return dialog.result();
     });
+    QString browsed;
+    scripted.dialogs.onModal([&browsed](QDialog& dialog) {
+        browsed = dialog.objectName();
+        return int(QDialog::Rejected);
+    });
     click(graph, "cmdPrintPS");
+    EXPECT_EQ(browsed, QStringLiteral("dlgPrinterSetup"));
     EXPECT_TRUE(lastText().startsWith(QStringLiteral("Tessaly was unable to send the PostScript file to the "
                                                      "printer laser")));
 }
