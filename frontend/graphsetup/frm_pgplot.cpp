@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -639,6 +640,7 @@ void FrmPGPlot::showSettings() {
 }
 
 void FrmPGPlot::showSecondSet() {
+    const bool refreshing = std::exchange(refreshing_, true);
     const SecondDataSet& sec = driver_.second();
     ShowBars(optSecYEbars_, fraSecYEbars_, driver_.secondBars(Axis::Y));
     ShowBars(optSecXEbars_, fraSecXEbars_, driver_.secondBars(Axis::X));
@@ -648,6 +650,7 @@ void FrmPGPlot::showSecondSet() {
     cboSecLineStyle_->setCurrentIndex(IndexOf(LineStyleCodes, sec.lineStyle));
     SetGoState(*cmdGetSec_, !sec.held);
     SetGoState(*cmdClearSec_, sec.held);
+    refreshing_ = refreshing;
 }
 
 bool FrmPGPlot::informationShowing() const {
@@ -729,16 +732,12 @@ void FrmPGPlot::chooseViewer(bool ghostscript) {
 
 void FrmPGPlot::getSecondDataSet() {
     driver_.getSecondDataSet();
-    refreshing_ = true;
     showSecondSet();
-    refreshing_ = false;
 }
 
 void FrmPGPlot::clearSecondDataSet() {
     driver_.clearSecondDataSet();
-    refreshing_ = true;
     showSecondSet();
-    refreshing_ = false;
 }
 
 void FrmPGPlot::fillAnnotationFromFit() {
