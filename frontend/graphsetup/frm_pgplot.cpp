@@ -442,7 +442,9 @@ void FrmPGPlot::buildMenus() {
     file->setObjectName(QStringLiteral("mnuFile"));
     QAction* saveCfg = file->addAction(QStringLiteral("&Save PGPlot configuration and data files"));
     saveCfg->setObjectName(QStringLiteral("mnuSaveCfg"));
-    connect(saveCfg, &QAction::triggered, this, [this] { driver_.saveConfiguration(); });
+    connect(saveCfg, &QAction::triggered, this, [this] {
+        if (takeTypedBoxes()) driver_.saveConfiguration();
+    });
 
     windowMenu_ = std::make_unique<WindowMenu>(
         *this, *bar,
@@ -547,9 +549,10 @@ void FrmPGPlot::connectControls() {
         const QSignalBlocker blocker(chkLockTL_);
         chkLockTL_->setChecked(driver_.settings().lockTitles);
     });
-    connect(txtTitle_, &QLineEdit::editingFinished, this, [this, &s] { s.title = txtTitle_->text(); });
-    connect(txtXAxis_, &QLineEdit::editingFinished, this, [this, &s] { s.xLabel = txtXAxis_->text(); });
-    connect(txtYAxis_, &QLineEdit::editingFinished, this, [this, &s] { s.yLabel = txtYAxis_->text(); });
+    // The texts count as typed, also when a menu is used without leaving the box.
+    connect(txtTitle_, &QLineEdit::textChanged, this, [&s](const QString& text) { s.title = text; });
+    connect(txtXAxis_, &QLineEdit::textChanged, this, [&s](const QString& text) { s.xLabel = text; });
+    connect(txtYAxis_, &QLineEdit::textChanged, this, [&s](const QString& text) { s.yLabel = text; });
     for (std::size_t k = 0; k < 4; ++k)
         connect(txtNote_[k], &QLineEdit::textChanged, this, [this, &s, k, quiet](const QString& text) {
             s.noteLines[k] = text;
@@ -668,10 +671,11 @@ void FrmPGPlot::showInformation() {
     vsElasticInfo_->setFocus();
 }
 
-void FrmPGPlot::rangeLeft(Range range, QLineEdit* box) {
-    if (refreshing_ || leaving_ || !box->isModified()) return;
+bool FrmPGPlot::rangeLeft(Range range, QLineEdit* box) {
+    if (refreshing_ || leaving_ || !box->isModified()) return true;
     leaving_ = true;
-    if (driver_.enterRange(range, box->text())) {
+    const bool accepted = driver_.enterRange(range, box->text());
+    if (accepted) {
         GraphSettings& s = driver_.settings();
         const float value = range == Range::XMin   ? s.xMin
                             : range == Range::XMax ? s.xMax
@@ -687,36 +691,49 @@ void FrmPGPlot::rangeLeft(Range range, QLineEdit* box) {
         box->setModified(false);
     }
     leaving_ = false;
+    return accepted;
 }
 
-void FrmPGPlot::nLeft() {
-    if (refreshing_ || leaving_ || !txtNErr_->isModified()) return;
+bool FrmPGPlot::nLeft() {
+    if (refreshing_ || leaving_ || !txtNErr_->isModified()) return true;
     leaving_ = true;
-    if (!driver_.enterN(txtNErr_->text())) {
+    const bool accepted = driver_.enterN(txtNErr_->text());
+    if (!accepted) {
         txtNErr_->setText(driver_.nBoxText());
         txtNErr_->setFocus();
     }
     txtNErr_->setModified(false);
     leaving_ = false;
+    return accepted;
+}
+
+bool FrmPGPlot::takeTypedBoxes() {
+    const Range ranges[] = {Range::XMin, Range::XMax, Range::YMin, Range::YMax};
+    bool accepted = true;
+    for (std::size_t i = 0; i < 4 && accepted; ++i)
+        accepted = rangeLeft(ranges[i], rangeBoxes_[i]);
+    return accepted && nLeft();
 }
 
 void FrmPGPlot::screenPlot() {
-    driver_.MakeGraph(PlotOut::Screen);
+    if (takeTypedBoxes()) driver_.MakeGraph(PlotOut::Screen);
 }
 
 void FrmPGPlot::savePostScriptFile() {
-    driver_.savePostScriptFile();
+    if (takeTypedBoxes()) driver_.savePostScriptFile();
 }
 
 void FrmPGPlot::printPostScript() {
-    if (!driver_.MakeGraph(PlotOut::PostScriptPrinter)) return;
+    if (!takeTypedBoxes() || !driver_.MakeGraph(PlotOut::PostScriptPrinter)) return;
     FrmPrintPS dialog(context(), printing_, runner_.postScriptFile(), PrintRoute::PostScript, this);
     runModal(dialog);
 }
 
 void FrmPGPlot::printThroughViewer() {
     const bool ghostscript = driver_.settings().useGhostscript;
-    if (!driver_.MakeGraph(ghostscript ? PlotOut::Ghostscript : PlotOut::Viewer) || !ghostscript) return;
+    if (!takeTypedBoxes() || !driver_.MakeGraph(ghostscript ? PlotOut::Ghostscript : PlotOut::Viewer) ||
+        !ghostscript)
+        return;
     // Ghostscript made the graph a PDF document, which any printer's queue takes.
     FrmPrintPS dialog(context(), printing_, runner_.pdfFile(), PrintRoute::Ghostscript, this);
     runModal(dialog);

@@ -74,8 +74,12 @@ class FrmPGPlot final : public MainScreen {
     void hideInformation();
     void showInformation();
 
-    void rangeLeft(Range range, QLineEdit* box);
-    void nLeft();
+    // Leaving a range box or the N box: false after a refusal. A box that was not changed since it
+    // was last taken counts as accepted.
+    bool rangeLeft(Range range, QLineEdit* box);
+    bool nLeft();
+    // The boxes still being typed in, taken before a graph is drawn or saved; false after a refusal.
+    bool takeTypedBoxes();
     void screenPlot();
     void savePostScriptFile();
     void printPostScript();

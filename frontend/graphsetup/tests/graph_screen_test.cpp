@@ -433,13 +433,27 @@ TEST_F(GraphScreen, SavingTheConfigurationWritesItsDataFileBesideIt) {
     FrmPGPlot& graph = openGraph();
     const QString name = folder.filePath(QStringLiteral("lab.2024/decay"));
     QDir().mkpath(folder.filePath(QStringLiteral("lab.2024")));
+    // Boxes still being typed in count, though a menu does not take the focus from them.
+    QLineEdit* yMax = child<QLineEdit>(graph, "txtYMax");
+    yMax->setFocus();
+    yMax->selectAll();
+    QTest::keyClicks(yMax, QStringLiteral("250"));
+    QTest::keyClicks(child<QLineEdit>(graph, "txtYAxis"), QStringLiteral(" (counts/s)"));
     scripted.dialogs.chooseFile(name);
     trigger(graph, "mnuSaveCfg");
     EXPECT_TRUE(QFile::exists(name));
     EXPECT_TRUE(QFile::exists(name + ".dat"));
     QFile config(name);
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(config.readAll().contains(("-fn" + name + ".dat\r\n").toUtf8()));
+    const QByteArray saved = config.readAll();
+    EXPECT_TRUE(saved.contains(("-fn" + name + ".dat\r\n").toUtf8()));
+    EXPECT_TRUE(saved.contains("-ym0\t250\r\n"));
+    EXPECT_TRUE(saved.contains("-yly axis (counts/s)\r\n"));
+    // A refused box stops the save before the dialog.
+    yMax->setFocus();
+    QTest::keyClicks(yMax, QStringLiteral("x"));
+    trigger(graph, "mnuSaveCfg");
+    EXPECT_EQ(lastText(), QStringLiteral("Data Entry Error, please try again."));
 
     scripted.dialogs.cancelFile();
     trigger(graph, "mnuSaveCfg");
