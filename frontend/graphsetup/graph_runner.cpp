@@ -160,7 +160,9 @@ bool GraphRunner::MakeGraph(PlotOut plotOut, const GraphRequest& request) {
         const QString file = request.settings.psFileName;
         return started(
             processes_.startWatched(program, draw,
-                                    [this, file](const ProcessRun& run) { checkGraphProgram(run, file); }),
+                                    [this, alive = std::weak_ptr<bool>(alive_), file](const ProcessRun& run) {
+                                        if (!alive.expired()) checkGraphProgram(run, file);
+                                    }),
             program);
     }
     case PlotOut::PostScriptPrinter:

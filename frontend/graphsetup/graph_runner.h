@@ -10,6 +10,7 @@
 #include "platform/program_finder.h"
 #include "platform/temp_dir.h"
 
+#include <memory>
 #include <optional>
 
 namespace frontend {
@@ -74,6 +75,9 @@ class GraphRunner {
     ProgramFinder& finder_;
     QString programFolder_;
     QString productWord_;
+    // A saved graph's run may end after the screen has gone (the program quitting): its report is
+    // then dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The messages the graph program ended with, by caption ("Fatal Error", "Stop", "Warning"), in order,

@@ -352,6 +352,25 @@ TEST_F(GraphProgramRun, SavedPostScriptFileUnderALongPathWithBlanks) {
     EXPECT_FALSE(QFile::exists(temp() + PostScriptFileName));
 }
 
+// The program may quit, and the graph screen go, while a saved graph is still being drawn: the run's
+// end is then not reported (here the run fails, for a folder that does not exist).
+TEST_F(GraphProgramRun, ASavedGraphsRunOutlivingTheScreenIsNotReported) {
+    Scene scene;
+    scene.settings.psFileName = folder.path() + QStringLiteral("/no such folder/decay.ps");
+    TemporaryFolderVariable tmpdir(temp());
+    ScriptedDialogs dialogs;
+    QtProcesses processes;
+    FixedTempDir tempDir(temp());
+    SystemProgramFinder finder;
+    {
+        GraphRunner runner(dialogs, processes, tempDir, finder, QFileInfo(PGPLOT_PROGRAM).absolutePath(),
+                           "Quorvex");
+        ASSERT_TRUE(runner.MakeGraph(PlotOut::SavePostScript, {scene.data, scene.settings, scene.second}));
+    }
+    QTest::qWait(2000);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
 // The graph program keeps the first section's error column for a second section that names no
 // source of its own: the second file then carries that column too, and no warning comes up.
 TEST_F(GraphProgramRun, SecondSetWithoutBarsAfterIndividualErrors) {
