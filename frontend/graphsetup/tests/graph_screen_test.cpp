@@ -361,6 +361,8 @@ TEST_F(GraphScreen, PrintGraphPostScriptSendsTheFileToTheChosenPrinter) {
     // The dialog shows the default printer first; the student picks the laser printer.
     scripted.dialogs.onModal([](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print graph to PostScript Printer"));
+        if (const QString pictures = qEnvironmentVariable("GRAPH_SCREEN_PNG"); !pictures.isEmpty())
+            dialog.grab().save(pictures + QStringLiteral("/frmPrintPS.png"));
         QComboBox* printers = child<QComboBox>(dialog, "cboPr");
         EXPECT_EQ(printers->currentText(), QStringLiteral("inkjet"));
         printers->setCurrentText(QStringLiteral("laser"));
