@@ -88,9 +88,12 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (watched != paper_) return QScrollArea::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (watched != paper_ ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return QScrollArea::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::RightButton && mouse->modifiers() == Qt::ShiftModifier) {
             emit styleToggleRequested();

@@ -107,7 +107,7 @@ TEST_F(SpreadDriverTest, AOneSheetWorkbookOpensWithFiveSheetsAndAnUnreadableFile
     EXPECT_EQ(workbook.sheetCount(), 5);
     EXPECT_FALSE(driver.state().saveAsRequested);
 
-    write("broken.xlsx", QByteArray("PK\x03\x04 not really a zip", 24));
+    write("broken.xlsx", QByteArrayLiteral("PK\x03\x04 not really a zip"));
     Type(workbook, 1, "A1", "7");
     dialogs.answer(MessageAnswer::Ok).chooseFile(path("broken.xlsx"));
     ASSERT_TRUE(driver.open());
