@@ -4,6 +4,7 @@
 #include "data/frm_error_mode.h"
 #include "fit/frm_fit.h"
 #include "fit/frm_fit_fn.h"
+#include "fit/frm_parser.h"
 #include "graphsetup/frm_pgplot.h"
 #include "session/helpers.h"
 #include "spreadsheet/frm_spread.h"
@@ -24,6 +25,7 @@ Application::Application(Edition edition, Services services, const QString& prog
 
 void Application::start() {
     StartUp(session_, store_, programFolder_);
+    if (context_.edition == Edition::NonLinear) shelf_.stock();
     navigator_.showScreen(ScreenId::Start);
 }
 
@@ -44,8 +46,18 @@ void Application::registerScreens() {
             {services_.processes, services_.tempDir, services_.programs, services_.printers});
     });
     navigator_.registerDialog(DialogId::FittingFunction, [this](QWidget* parent) {
-        return std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);
+        auto dialog = std::make_unique<FrmFitFn>(context_, session_, dataSet_, parent);
+        if (context_.edition == Edition::NonLinear)
+            dialog->setUserFunctionEditor([this, owner = dialog.get()] {
+                const std::unique_ptr<QDialog> editor = navigator_.makeDialog(DialogId::UserFunction, owner);
+                context_.dialogs.runModal(*editor);
+            });
+        return dialog;
     });
+    if (context_.edition == Edition::NonLinear)
+        navigator_.registerDialog(DialogId::UserFunction, [this](QWidget* parent) {
+            return std::make_unique<FrmParser>(context_, session_, dataSet_, shelf_, parent);
+        });
     navigator_.registerDialog(DialogId::YErrorMode, [this](QWidget* parent) {
         return std::make_unique<FrmErrorMode>(context_, dataSet_, errorModeMemory_, parent);
     });

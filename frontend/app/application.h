@@ -7,6 +7,7 @@
 
 #include "data/error_modes.h"
 #include "fit/engines.h"
+#include "fit/function_shelf.h"
 #include "platform/services.h"
 #include "screens/main_screen.h"
 #include "session/data_set.h"
@@ -18,7 +19,8 @@ class Application final {
     // programFolder is where the icons, function pictures and help pages lie (AppPath).
     Application(Edition edition, Services services, const QString& programFolder);
 
-    // The start-up routine: resets the session and the error modes and shows the start screen.
+    // The start-up routine: resets the session and the error modes and shows the start screen. The
+    // non-linear edition's first start also puts the shipped functions on the user's shelf.
     void start();
 
     // What the program is made of, for the main program and for tests that assemble a screen themselves.
@@ -39,6 +41,8 @@ class Application final {
     DataSet dataSet_{session_, store_};
     ErrorModeMemory errorModeMemory_;
     FitEngines engines_;
+    // The user's saved functions (the non-linear edition's user-function editor).
+    FunctionShelf shelf_{FunctionShelf::UserFolder()};
     ScreenContext context_;
     // Declared last, so that the screens it holds go before the models and the context they use.
     Navigator navigator_;

@@ -36,13 +36,13 @@ constexpr std::array<FunctionOption, FunctionOptions> LinearOptions = {{
     {"Special In&verse:", 3},
 }};
 
+} // namespace
+
 QString EstimateText(float v, bool linear) {
     const float magnitude = std::abs(v);
     if (v == 0.0f || (magnitude > 0.01f && magnitude < 100.0f)) return FormatPattern(v, "#0.00");
     return FormatPattern(v, linear ? "##0.00E+00" : "0.00E+00");
 }
-
-} // namespace
 
 const std::array<FunctionOption, FunctionOptions>& FunctionOptionsOf(Edition edition) {
     return edition == Edition::Linear ? LinearOptions : NonLinearOptions;

@@ -26,6 +26,10 @@ struct FunctionOption {
 // Option i chooses function number i + 1 (the user-defined option: 11 or 12).
 const std::array<FunctionOption, FunctionOptions>& FunctionOptionsOf(Edition edition);
 
+// A stored estimate as its box shows it: 0 and 0.01 < |v| < 100 as "#0.00", any other value with an
+// exponent ("0.00E+00", in the linear edition "##0.00E+00").
+QString EstimateText(float v, bool linear);
+
 // The dialog's boxes as Continue finds them: the texts of the estimate boxes and the hold boxes.
 struct EstimateForm {
     std::array<QString, EstimateBoxes> texts;

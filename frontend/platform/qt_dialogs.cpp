@@ -56,6 +56,8 @@ QFileDialog& Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     return dialog;
 }

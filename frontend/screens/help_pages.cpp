@@ -14,6 +14,7 @@ std::map<int, QString> HelpPageByContext() {
         {HelpContext::XErrorMode, QStringLiteral("errormodes.html")},
         {HelpContext::Fit, QStringLiteral("fit.html")},
         {HelpContext::FittingFunction, QStringLiteral("fit.html")},
+        {HelpContext::UserFunction, QStringLiteral("userfunction.html")},
         {HelpContext::Graph, QStringLiteral("pgplot.html")},
         {HelpContext::PrintGraph, QStringLiteral("pgplot.html")},
         {HelpContext::Spreadsheet, QStringLiteral("spreadsheet.html")},

@@ -21,6 +21,7 @@ inline constexpr int ErrorModes = 300;
 inline constexpr int XErrorMode = 310;
 inline constexpr int Fit = 400;
 inline constexpr int FittingFunction = 410;
+inline constexpr int UserFunction = 420;
 inline constexpr int Graph = 600;
 inline constexpr int PrintGraph = 610;
 inline constexpr int Spreadsheet = 900;

@@ -21,7 +21,7 @@ class Help;
 class MainScreen;
 
 enum class ScreenId { Start, Home, Data, Fit, Spreadsheet, Graph };
-enum class DialogId { FittingFunction, YErrorMode, XErrorMode, About };
+enum class DialogId { FittingFunction, UserFunction, YErrorMode, XErrorMode, About };
 
 class Navigator final : public QObject {
     Q_OBJECT

@@ -266,6 +266,12 @@ void DataSet::setEstimates(const Params& estimates) {
     session_.EstimatesEntered = true;
 }
 
+void DataSet::setUserFunctionText(const QString& text) {
+    QString stored = text;
+    StoreUserFunction(store_, stored, IntoStore);
+    invalidateFit();
+}
+
 void DataSet::recordFit(float reducedChiSquare, const Params& params, const Params& errors) {
     Params fitted = params, uncertainties = errors;
     StoreReducedChiSquare(store_, reducedChiSquare, IntoStore);

@@ -153,6 +153,9 @@ class DataSet {
     // --- the function
     void chooseFunction(const FunctionChoice& function);
     void setEstimates(const Params& estimates);
+    // The user-defined function's text as typed (the function, then its derivatives, one a line).
+    // Storing it makes the last fit stale.
+    void setUserFunctionText(const QString& text);
 
     // --- the fit
     void recordFit(float reducedChiSquare, const Params& params, const Params& errors);

@@ -11,6 +11,8 @@ scratch=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+# The program's first start writes into the user's data folder: this run's own.
+export XDG_DATA_HOME="$scratch/data"
 
 tries=0
 while [ ! -s "$scratch/display" ]; do
