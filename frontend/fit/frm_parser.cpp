@@ -197,6 +197,18 @@ FrmParser::FrmParser(const ScreenContext& context, Session& session, DataSet& da
     layout->addLayout(middle);
     layout->addLayout(buttons);
 
+    // Tab goes from the equation to the count, through each estimate and its hold box, to the test.
+    setTabOrder(txtEquation_, txtNterms_);
+    QWidget* previous = txtNterms_;
+    for (std::size_t i = 0; i < ParamSlots; ++i) {
+        setTabOrder(previous, txtParamVal_[i]);
+        setTabOrder(txtParamVal_[i], chkPrm_[i]);
+        previous = chkPrm_[i];
+    }
+    setTabOrder(previous, txtZVar_);
+    setTabOrder(txtZVar_, cmdParseVal);
+    txtEquation_->setFocus();
+
     open();
     showShelf();
 }
