@@ -44,6 +44,19 @@ QString EstimateText(float v, bool linear) {
     return FormatPattern(v, linear ? "##0.00E+00" : "0.00E+00");
 }
 
+HoldChoice ReadHoldBoxes(VaryFlagArray flags, std::span<const bool> held, std::int16_t paramCount,
+                         Dialogs& dialogs) {
+    HoldChoice choice{flags};
+    for (std::size_t k = 0; k < held.size() && k < choice.flags.size(); ++k) {
+        choice.flags[k] = held[k] ? 0 : 1;
+        if (held[k] && ++choice.heldCount == paramCount) {
+            dialogs.message(QStringLiteral("At least one parameter must be allowed to vary"));
+            return {flags, 0, static_cast<int>(k)};
+        }
+    }
+    return choice;
+}
+
 const std::array<FunctionOption, FunctionOptions>& FunctionOptionsOf(Edition edition) {
     return edition == Edition::Linear ? LinearOptions : NonLinearOptions;
 }
@@ -121,18 +134,11 @@ ContinueOutcome FitFunctionDriver::continueWith(const EstimateForm& form) {
                 return {Next::StayOnEstimate, i};
             }
     }
-    std::int16_t held = 0;
-    VaryFlagArray flags = varyFlags_;
-    for (int i = 0; i < boxes(); ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        flags[k] = form.held[k] ? 0 : 1;
-        if (form.held[k] && ++held == paramCount_) {
-            dialogs_.message(QStringLiteral("At least one parameter must be allowed to vary"));
-            return {Next::StayOnHold, i};
-        }
-    }
-    varyFlags_ = flags;
-    heldCount_ = held;
+    const HoldChoice holds = ReadHoldBoxes(
+        varyFlags_, std::span(form.held).first(static_cast<std::size_t>(boxes())), paramCount_, dialogs_);
+    if (holds.refusedBox >= 0) return {Next::StayOnHold, holds.refusedBox};
+    varyFlags_ = holds.flags;
+    heldCount_ = holds.heldCount;
     if (linear() && heldCount_ > 0 && session_.XErrorsAllowed)
         dialogs_.message(
             QStringLiteral("Parameters cannot be held constant in fits done using X Errors.  Checked "

@@ -8,6 +8,7 @@
 #include "session/data_set.h"
 
 #include <array>
+#include <span>
 
 namespace frontend {
 
@@ -29,6 +30,17 @@ const std::array<FunctionOption, FunctionOptions>& FunctionOptionsOf(Edition edi
 // A stored estimate as its box shows it: 0 and 0.01 < |v| < 100 as "#0.00", any other value with an
 // exponent ("0.00E+00", in the linear edition "##0.00E+00").
 QString EstimateText(float v, bool linear);
+
+// What the hold boxes of parameters 1, 2 ... say: their vary flags (1 = fitted, 0 = held; the flags
+// beyond the boxes as they were) and how many are held. Holding all `paramCount` parameters of the
+// function is refused at the box that would hold the last one: refusedBox, after the message.
+struct HoldChoice {
+    VaryFlagArray flags{};
+    std::int16_t heldCount = 0;
+    int refusedBox = -1;
+};
+HoldChoice ReadHoldBoxes(VaryFlagArray flags, std::span<const bool> held, std::int16_t paramCount,
+                         Dialogs& dialogs);
 
 // The dialog's boxes as Continue finds them: the texts of the estimate boxes and the hold boxes.
 struct EstimateForm {

@@ -153,18 +153,11 @@ EditorContinue UserFunctionDriver::continueWith(const EditorForm& form) {
     }
     // chkparm has made sure that 1 <= count <= 10.
     const int count = paramCount_;
-    VaryFlagArray flags = varyFlags_;
-    std::int16_t held = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        flags[k] = form.held[k] ? 0 : 1;
-        if (form.held[k] && ++held == paramCount_) {
-            dialogs_.message(QStringLiteral("At least one parameter must be allowed to vary"));
-            return {Next::StayOnHold, i};
-        }
-    }
-    varyFlags_ = flags;
-    heldCount_ = held;
+    const HoldChoice holds = ReadHoldBoxes(
+        varyFlags_, std::span(form.held).first(static_cast<std::size_t>(count)), paramCount_, dialogs_);
+    if (holds.refusedBox >= 0) return {Next::StayOnHold, holds.refusedBox};
+    varyFlags_ = holds.flags;
+    heldCount_ = holds.heldCount;
 
     bool anyEstimate = false;
     for (int i = 0; i < count; ++i)

@@ -5,6 +5,7 @@
 #include "data/text_file.h"
 #include "fit/engines.h"
 #include "fit/function_shelf.h"
+#include "fit/function_text.h"
 #include "platform/scripted_services.h"
 
 #include <curvlib/curvlib.h>
@@ -59,12 +60,7 @@ TEST(SplitEquationLines, BreaksAtEveryKindOfLineEndAndKeepsElevenLines) {
 class UserFunctionTest : public testing::Test {
   protected:
     UserFunctionTest() { StartUp(session, store, "/opt/fit"); }
-    ~UserFunctionTest() override { MapImaginaryRootsOff(); }
-
-    static void MapImaginaryRootsOff() {
-        const std::int16_t off = 0;
-        maprootbuf(&off);
-    }
+    ~UserFunctionTest() override { MapImaginaryRoots(false); }
 
     UserFunctionDriver& open() {
         driver.emplace(session, dataSet, dialogs);
@@ -389,16 +385,8 @@ TEST(FunctionShelf, EveryShippedFunctionFitsDataMadeFromIt) {
                                           [&c](const ShippedFunction& f) { return f.name == c.name; });
         ASSERT_NE(shipped, ShippedFunctions().end()) << c.name;
         const std::int16_t n = shipped->paramCount;
-        for (std::int16_t slot = 0; slot <= n; ++slot) {
-            std::array<char, CURVLIB_TEXT_LEN> text;
-            std::array<char, CURVLIB_MESSAGE_LEN> message;
-            text.fill(' ');
-            message.fill(' ');
-            const QByteArray line = shipped->lines.at(slot).toLatin1();
-            std::copy(line.begin(), line.end(), text.begin());
-            const std::int16_t mode = 0;
-            holdstringbuf(text.data(), message.data(), &mode, &slot);
-        }
+        for (std::int16_t slot = 0; slot <= n; ++slot)
+            HoldFunctionText(slot, shipped->lines.at(slot));
         std::vector<float> x(100), y(100), sigma(100, 0.01f);
         for (std::size_t i = 0; i < x.size(); ++i) {
             x[i] = c.x0 + c.dx * static_cast<float>(i);
