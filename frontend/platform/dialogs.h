@@ -31,8 +31,9 @@ struct FileDialogRequest {
     int filterIndex = 1; // 1 = the first pair
     QString fileName;    // preset file name, may be empty
     unsigned flags = NoFileDialogFlags;
-    QString directory;     // the folder the dialog opens in; empty: the dialog's own choice
-    QString defaultSuffix; // added to a typed name that has no extension, e.g. "eqf"; may be empty
+    // Initialised here, so that the requests written as {title, filter, index, name, flags} stay whole.
+    QString directory{};     // the folder the dialog opens in; empty: the dialog's own choice
+    QString defaultSuffix{}; // added to a typed name that has no extension, e.g. "eqf"; may be empty
 };
 
 struct MessageRequest {

@@ -179,12 +179,13 @@ TEST_F(UserFunctionScreens, ATypedFunctionIsTestedContinuedAndFittedAsTheBuiltIn
                                     (analytic ? "analytic" : "numeric") + " derivatives)"))
             << report.join('\n').toStdString();
         EXPECT_EQ(row(report, "a1"), QStringLiteral("a1 = | 5.007  |\u00B1| 0.019| 4.00  "));
-        // Typed and built-in agree: exactly with the derivatives typed, to what the central difference
-        // allows without them.
-        const float tolerance = analytic ? 2e-6f : 2e-4f;
+        // Typed and built-in agree: the values to the last bit or two, the errors (which rest on the
+        // derivatives at the solution) to a few parts in a million with typed derivatives, and to
+        // what the central difference allows without them.
+        const float errorTolerance = analytic ? 1e-5f : 1e-4f;
         for (std::size_t k = 0; k < 2; ++k) {
-            EXPECT_NEAR(store().FitParams[k], values[k], tolerance * std::abs(values[k])) << k;
-            EXPECT_NEAR(store().FitParamErrors[k], errors[k], 50 * tolerance * errors[k]) << k;
+            EXPECT_NEAR(store().FitParams[k], values[k], 1e-6f * std::abs(values[k])) << k;
+            EXPECT_NEAR(store().FitParamErrors[k], errors[k], errorTolerance * errors[k]) << k;
         }
     }
     EXPECT_TRUE(texts().isEmpty()) << texts().join('\n').toStdString();
