@@ -51,9 +51,11 @@ Evaluation Evaluate(const QString& text, const Params& params, float z, std::int
     TextBuffer buffer = Padded(text);
     MessageBuffer message = BlankMessage();
     const std::int16_t np = ParamSlots;
+    // The parameters array has ten slots: a typed count beyond them names no more parameters.
+    const std::int16_t nparm = std::clamp<std::int16_t>(paramCount, 0, ParamSlots);
     std::int16_t error = 0;
     Evaluation result;
-    ::tparsebuf(buffer.data(), params.data(), &z, &np, &paramCount, &result.value, message.data(), &error);
+    ::tparsebuf(buffer.data(), params.data(), &z, &np, &nparm, &result.value, message.data(), &error);
     result.ok = error == 0;
     if (!result.ok) result.message = Trimmed(message);
     return result;

@@ -235,6 +235,13 @@ TEST_F(UserFunctionTest, TestEquationShowsTheValueOrTheLibrarysMessage) {
         EXPECT_EQ(editor.test(c.equation, c.selection), c.shown);
         EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
+    // A count beyond the ten parameters is refused by the check, and a selection tested with it
+    // reads no parameter beyond a10.
+    ASSERT_TRUE(editor.takeParamCount("15"));
+    EXPECT_EQ(editor.test("a1*z", ""), std::nullopt);
+    EXPECT_EQ(dialogs.texts().back(), "Too many parameters in fitting function");
+    EXPECT_EQ(editor.test("a1*z+a2", "a1*z+a2"), "3.8");
+    ASSERT_TRUE(editor.takeParamCount("2"));
     ASSERT_TRUE(editor.takeZValue("-4"));
     editor.mapRoots(true);
     EXPECT_EQ(editor.test("a1*0+a2*0+sqrt(z)", ""), "0");
