@@ -809,7 +809,8 @@ bool FrmPGPlot::closeButtonUnloads() {
 
 bool FrmPGPlot::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblNote_) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+        if (!mouse) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (mouse->button() != Qt::LeftButton) break;

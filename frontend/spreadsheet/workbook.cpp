@@ -3,6 +3,8 @@
 #include "spreadsheet/number_text.h"
 #include "spreadsheet/tab_text.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <numeric>
 
@@ -237,7 +239,9 @@ Workbook::Workbook(QObject* parent) : QObject(parent) {
 }
 
 Workbook::~Workbook() {
-    // The commands refer to the workbook; they go before it.
+    // The commands refer to the workbook; they go before it, and a workbook going away tells no one
+    // that it has changed (the screen that owns it is half gone by then).
+    const QSignalBlocker quiet(undo_);
     undo_.clear();
 }
 
